@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The words of one subcommand's command line, sorted into flags, options with
+// a value and operands. Each subcommand says which flags and options it takes;
+// anything else is an error the caller reports.
+class ZPCliArguments
+{
+public:
+    struct Grammar {
+        QSet<QString> flags;         // e.g. "--json"
+        QSet<QString> valueOptions;  // e.g. "--report", takes the next word
+    };
+
+    // The settings flags every subcommand that reads settings accepts.
+    static QSet<QString> settingsFlags();
+    static QString keepOption() { return QStringLiteral("--keep"); }
+
+    // What one subcommand accepts.
+    struct Command {
+        QString name;             // "diff"
+        const char *help;         // the text --help prints
+        Grammar grammar;          // --help and the settings flags are added
+        qsizetype minOperands;
+        qsizetype maxOperands;    // -1: no limit
+        QString operandsWanted;   // "two files, LEFT and RIGHT"
+    };
+
+    static ZPCliArguments parse(const QStringList &words, const Grammar &grammar);
+
+    // Parses the words of a subcommand, prints its help for --help, checks the
+    // number of operands and applies the settings flags. Returns nothing, with
+    // the exit status set, when the subcommand has to stop here.
+    static std::optional<ZPCliArguments> forCommand(const Command &command, const QStringList &words, int *exitStatus);
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    bool hasFlag(const QString &flag) const { return m_flags.contains(flag); }
+    std::optional<QString> value(const QString &option) const;
+    const QStringList &operands() const { return m_operands; }
+
+    // Copies the settings flags into the process's settings object, which the
+    // CLI keeps in memory only. Fails (with error()) on a bad --keep value.
+    bool applySettings();
+
+private:
+    QSet<QString> m_flags;
+    QHash<QString, QString> m_values;
+    QStringList m_operands;
+    QString m_error;
+};

@@ -1,0 +1,140 @@
+#include "cli/ZPCliArguments.h"
+#include "cli/ZPCliCommands.h"
+#include "cli/ZPCliOperands.h"
+#include "cli/ZPCliOutput.h"
+#include "cli/ZPJsonWriter.h"
+#include "cli/ZPUnifiedDiffWriter.h"
+
+#include "extract/ZPDocumentText.h"
+#include "textdiff/ZPDiffEngine.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+const char kHelp[] =
+    "Usage: zephyne-cli diff [OPTIONS] LEFT RIGHT\n"
+    "Compares the text of two files line by line.\n\n"
+    "  --json               print the comparison as one JSON document\n"
+    "  --ignore-whitespace  lines that differ only in white space are the same\n"
+    "  --ignore-case        lines that differ only in letter case are the same\n\n"
+    "Prints the differences in the unified style (nothing when the files are the same).\n"
+    "Exit status: 0 the same, 1 different, 2 trouble.\n";
+
+struct SideText {
+    QString path;
+    std::optional<QString> kind;
+    std::optional<QString> text;  // none: the file has no text (binary)
+};
+
+// The text of a file as comparisons see it.
+SideText readSide(const QString &path)
+{
+    SideText side{ZPCliOperands::absolutePath(path), std::nullopt, std::nullopt};
+    QString encoding;
+    side.text = ZPDocumentText::decodedPlainFileAtURL(QUrl::fromLocalFile(side.path), &encoding);
+    if (side.text) {
+        side.kind = encoding.isEmpty() ? QStringLiteral("UTF-8") : encoding;
+        side.text = ZPDocumentText::normalizedPlainText(*side.text);
+    }
+    return side;
+}
+
+bool haveSameBytes(const QString &leftPath, const QString &rightPath)
+{
+    QFile left(leftPath);
+    QFile right(rightPath);
+    if (!left.open(QIODevice::ReadOnly) || !right.open(QIODevice::ReadOnly) || left.size() != right.size())
+        return false;
+    constexpr qint64 kChunkBytes = 1 << 20;
+    while (!left.atEnd()) {
+        if (left.read(kChunkBytes) != right.read(kChunkBytes))
+            return false;
+    }
+    return true;
+}
+
+void writeSide(ZPJsonWriter &json, const char *name, const SideText &side)
+{
+    json.key(name);
+    json.beginObject();
+    json.key("path");
+    json.string(side.path);
+    json.key("kind");
+    json.nullableString(side.kind);
+    json.endObject();
+}
+
+QByteArray jsonOf(const SideText &left, const SideText &right, const ZPDiffResult &result)
+{
+    QByteArray out;
+    out.reserve(64 + result.rows.size() * 80);
+    ZPJsonWriter json(out);
+    json.beginObject();
+    writeSide(json, "left", left);
+    writeSide(json, "right", right);
+    json.key("binary"); json.boolean(result.binary);
+    json.key("identical"); json.boolean(result.identical);
+    json.key("sameCount"); json.number(result.sameCount);
+    json.key("addedCount"); json.number(result.addedCount);
+    json.key("removedCount"); json.number(result.removedCount);
+    json.key("modifiedCount"); json.number(result.modifiedCount);
+    json.key("rows");
+    json.beginArray();
+    for (const ZPDiffRow &row : result.rows) {
+        json.beginObject();
+        json.key("kind"); json.number(row.kind);
+        json.key("leftNumber"); json.number(row.leftNumber);
+        json.key("rightNumber"); json.number(row.rightNumber);
+        json.key("leftText"); json.string(row.leftText);
+        json.key("rightText"); json.string(row.rightText);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    out.append('\n');
+    return out;
+}
+
+int exitStatusOf(const SideText &left, const SideText &right, const ZPDiffResult &result)
+{
+    if (result.binary)
+        return haveSameBytes(left.path, right.path) ? ZPCliOutput::kExitSuccess : ZPCliOutput::kExitDifferent;
+    return result.identical ? ZPCliOutput::kExitSuccess : ZPCliOutput::kExitDifferent;
+}
+
+} // namespace
+
+int runDiffCommand(const QStringList &words)
+{
+    const ZPCliArguments::Command command{QStringLiteral("diff"), kHelp, {{QStringLiteral("--json")}, {}},
+                                          2, 2, QStringLiteral("two files, LEFT and RIGHT")};
+    int exitStatus = 0;
+    const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
+    if (!arguments)
+        return exitStatus;
+
+    const QString &leftPath = arguments->operands().at(0);
+    const QString &rightPath = arguments->operands().at(1);
+    if (!ZPCliOperands::requireReadableFile(leftPath) || !ZPCliOperands::requireReadableFile(rightPath))
+        return ZPCliOutput::kExitTrouble;
+
+    const SideText left = readSide(leftPath);
+    const SideText right = readSide(rightPath);
+    const bool binary = !left.text || !right.text;
+    const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true)
+                                       : ZPDiffEngine::compareLeftText(*left.text, *right.text);
+
+    if (arguments->hasFlag(QStringLiteral("--json"))) {
+        ZPCliOutput::writeOut(jsonOf(left, right, result));
+    } else if (binary) {
+        if (!haveSameBytes(left.path, right.path))
+            ZPCliOutput::writeOut(QStringLiteral("Binary files %1 and %2 differ\n").arg(leftPath, rightPath).toUtf8());
+    } else {
+        const ZPUnifiedDiffWriter writer(leftPath, rightPath, ZPCliOutput::shouldColourStandardOutput());
+        ZPCliOutput::writeOut(writer.render(result));
+    }
+    return exitStatusOf(left, right, result);
+}

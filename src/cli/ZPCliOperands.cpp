@@ -1,0 +1,61 @@
+#include "cli/ZPCliOperands.h"
+
+#include "cli/ZPCliOutput.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+bool ZPCliOperands::requireReadableFile(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(encoded.constData(), &status) != 0) {
+        ZPCliOutput::reportPathError(path, systemReason(errno));
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ZPCliOutput::reportPathError(path, QStringLiteral("is a folder, not a file"));
+        return false;
+    }
+    const int descriptor = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        ZPCliOutput::reportPathError(path, systemReason(errno));
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+bool ZPCliOperands::requireFolder(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(encoded.constData(), &status) != 0) {
+        ZPCliOutput::reportPathError(path, systemReason(errno));
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        ZPCliOutput::reportPathError(path, QStringLiteral("is not a folder"));
+        return false;
+    }
+    return true;
+}
+
+QString ZPCliOperands::absolutePath(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}

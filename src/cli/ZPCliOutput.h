@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QJsonDocument;
+
+// Writing to the terminal or to a pipe: standard output in large blocks,
+// one-line messages on standard error.
+class ZPCliOutput
+{
+public:
+    // The exit statuses every subcommand shares.
+    static constexpr int kExitSuccess = 0;
+    static constexpr int kExitDifferent = 1;
+    static constexpr int kExitTrouble = 2;
+
+    static bool isStandardOutputTerminal();
+    static bool isStandardErrorTerminal();
+    // Colour only on a terminal, and never when NO_COLOR is set or TERM is dumb.
+    static bool shouldColourStandardOutput();
+
+    static void writeOut(const QByteArray &bytes);
+    static void writeJson(const QJsonDocument &document);
+
+    // "zephyne-cli: PATH: REASON" on standard error.
+    static void reportPathError(const QString &path, const QString &reason);
+    // "zephyne-cli: MESSAGE" on standard error.
+    static void reportError(const QString &message);
+    static void writeError(const QString &line);
+
+    // A path as the user should read it in messages.
+    static QString displayPath(const QString &path);
+};

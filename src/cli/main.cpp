@@ -1,0 +1,66 @@
+#include "cli/ZPCliCommands.h"
+#include "cli/ZPCliOutput.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+struct Subcommand {
+    const char *name;
+    const char *summary;
+    int (*run)(const QStringList &words);
+};
+
+const Subcommand kSubcommands[] = {
+    {"diff", "compare two files line by line", runDiffCommand},
+};
+
+QByteArray usage()
+{
+    QByteArray text = "Usage: zephyne-cli SUBCOMMAND [OPTIONS] ARGUMENTS...\n"
+                      "Compares files and folder trees and finds duplicate files, "
+                      "with the engines of the Zephyne desktop application.\n\n"
+                      "Subcommands:\n";
+    for (const Subcommand &subcommand : kSubcommands)
+        text += QByteArray("  ") + QByteArray(subcommand.name).leftJustified(12) + subcommand.summary + '\n';
+    text += "\nEvery subcommand takes --help. Exit status: 0 success or no difference, "
+            "1 differences found, 2 trouble.\n";
+    return text;
+}
+
+QStringList wordsAfter(int argc, char **argv, int first)
+{
+    QStringList words;
+    words.reserve(argc);
+    for (int index = first; index < argc; ++index)
+        words.append(QString::fromLocal8Bit(argv[index]));
+    return words;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fputs(usage().constData(), stderr);
+        return ZPCliOutput::kExitTrouble;
+    }
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+        ZPCliOutput::writeOut(usage());
+        return ZPCliOutput::kExitSuccess;
+    }
+    if (first == QLatin1String("--version")) {
+        ZPCliOutput::writeOut(QByteArray("zephyne-cli ") + ZEPHYNE_VERSION + '\n');
+        return ZPCliOutput::kExitSuccess;
+    }
+    for (const Subcommand &subcommand : kSubcommands) {
+        if (first == QLatin1String(subcommand.name))
+            return subcommand.run(wordsAfter(argc, argv, 2));
+    }
+    ZPCliOutput::reportError(QStringLiteral("unknown subcommand \"%1\"; see zephyne-cli --help").arg(first));
+    return ZPCliOutput::kExitTrouble;
+}

@@ -1,0 +1,131 @@
+#include "extract/ZPDocumentText.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// The binary test looks at no more than this many leading bytes.
+constexpr qsizetype kBinaryProbeBytes = 4096;
+
+std::optional<QString> decodedStrictly(QStringDecoder::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodedLeniently(QStringDecoder::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+void report(QString *kind, const char *name)
+{
+    if (kind)
+        *kind = QString::fromLatin1(name);
+}
+
+std::optional<QString> decodedBytes(QByteArrayView bytes, bool isDocument, QString *kind)
+{
+    const auto startsWith = [&](std::initializer_list<unsigned char> mark) {
+        if (bytes.size() < qsizetype(mark.size()))
+            return false;
+        qsizetype index = 0;
+        for (const unsigned char byte : mark) {
+            if (static_cast<unsigned char>(bytes[index++]) != byte)
+                return false;
+        }
+        return true;
+    };
+    if (bytes.size() >= 3 && startsWith({0xEF, 0xBB, 0xBF})) {
+        report(kind, "UTF-8");
+        return decodedStrictly(QStringDecoder::Utf8, bytes.sliced(3));
+    }
+    if (startsWith({0xFE, 0xFF})) {
+        report(kind, "UTF-16");
+        return decodedLeniently(QStringDecoder::Utf16BE, bytes);
+    }
+    if (startsWith({0xFF, 0xFE})) {
+        report(kind, "UTF-16");
+        return decodedLeniently(QStringDecoder::Utf16LE, bytes);
+    }
+    if (std::optional<QString> text = decodedStrictly(QStringDecoder::Utf8, bytes)) {
+        report(kind, "UTF-8");
+        return text;
+    }
+    if (!ZPDocumentText::looksBinary(bytes) || isDocument) {
+        report(kind, "ISO-8859-1");
+        return QString::fromLatin1(bytes);
+    }
+    return std::nullopt;
+}
+
+bool isLineFeedAfterRewrite(char16_t unit)
+{
+    return unit == u'\n' || unit == u'\u2028' || unit == u'\u2029';
+}
+
+} // namespace
+
+std::optional<QString> ZPDocumentText::decodedPlainFileAtURL(const QUrl &url, QString *kind)
+{
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const qint64 size = file.size();
+    if (size <= 0) {
+        // Files that report no size (some under /proc) may still have bytes.
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            return QString();
+        return decodedBytes(bytes, isDocumentURL(url), kind);
+    }
+    if (const uchar *mapped = file.map(0, size))
+        return decodedBytes(QByteArrayView(mapped, size), isDocumentURL(url), kind);
+    const QByteArray bytes = file.readAll();
+    return decodedBytes(bytes, isDocumentURL(url), kind);
+}
+
+bool ZPDocumentText::looksBinary(QByteArrayView bytes)
+{
+    const qsizetype probed = std::min(bytes.size(), kBinaryProbeBytes);
+    if (probed == 0)
+        return false;
+    const qsizetype zeroBytes = std::count(bytes.begin(), bytes.begin() + probed, '\0');
+    return zeroBytes > probed / 8;
+}
+
+QString ZPDocumentText::normalizedPlainText(const QString &text)
+{
+    const auto needsRewrite = [](QChar character) {
+        const char16_t unit = character.unicode();
+        return unit == u'\r' || unit == u'\u00A0' || unit == u'\u2028' || unit == u'\u2029';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), needsRewrite))
+        return text;
+
+    QString result;
+    result.reserve(text.size());
+    const qsizetype length = text.size();
+    for (qsizetype index = 0; index < length; ++index) {
+        const char16_t unit = text[index].unicode();
+        switch (unit) {
+        case u'\u00A0': result.append(QLatin1Char(' ')); break;
+        case u'\u2028':
+        case u'\u2029': result.append(QLatin1Char('\n')); break;
+        case u'\r':
+            // Separators become "\n" before "\r\n" is folded, so a carriage
+            // return before any of the three makes one line break.
+            result.append(QLatin1Char('\n'));
+            if (index + 1 < length && isLineFeedAfterRewrite(text[index + 1].unicode()))
+                ++index;
+            break;
+        default: result.append(QChar(unit)); break;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,192 @@
+#include "textdiff/ZPDiffEngine.h"
+
+#include "store/ZPAppSettings.h"
+#include "textdiff/ZPIdAlignment.h"
+#include "textdiff/ZPLineInterner.h"
+
+#include <algorithm>
+
+namespace {
+
+struct InternedLines {
+    std::vector<quint32> left;
+    std::vector<quint32> right;
+    quint32 idCount = 0;
+};
+
+// Normalises every line once, with the settings read once for the whole alignment.
+InternedLines internBoth(const QStringList &a, const QStringList &b)
+{
+    const ZPAppSettings *settings = ZPAppSettings::shared();
+    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase());
+    InternedLines lines;
+    lines.left = interner.intern(a);
+    lines.right = interner.intern(b);
+    lines.idCount = interner.distinctCount();
+    return lines;
+}
+
+ZPDiffRow makeRow(qint64 kind, qint64 leftNumber, qint64 rightNumber, const QString &leftText, const QString &rightText)
+{
+    return ZPDiffRow{kind, leftNumber, rightNumber, leftText, rightText};
+}
+
+void countRows(ZPDiffResult &result)
+{
+    for (const ZPDiffRow &row : std::as_const(result.rows)) {
+        switch (row.kind) {
+        case ZPDiffRow::Added: ++result.addedCount; break;
+        case ZPDiffRow::Removed: ++result.removedCount; break;
+        case ZPDiffRow::Modified: ++result.modifiedCount; break;
+        default: ++result.sameCount; break;
+        }
+    }
+    result.identical = result.addedCount == 0 && result.removedCount == 0 && result.modifiedCount == 0;
+}
+
+QString joinedLines(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString ZPDiffEngine::normalizeLine(const QString &line)
+{
+    const ZPAppSettings *settings = ZPAppSettings::shared();
+    return ZPLineInterner::keyOf(line, settings->ignoreWhitespace(), settings->ignoreCase());
+}
+
+QStringList ZPDiffEngine::splitLines(const QString &text)
+{
+    // A text that is one line end and nothing else has no lines at all.
+    if (text == u"\n" || text == u"\r" || text == u"\r\n")
+        return {};
+    QStringList lines;
+    const qsizetype length = text.size();
+    const QChar *characters = text.constData();
+    qsizetype lineStart = 0;
+    for (qsizetype index = 0; index < length; ++index) {
+        const char16_t unit = characters[index].unicode();
+        if (unit != u'\n' && unit != u'\r')
+            continue;
+        lines.append(text.mid(lineStart, index - lineStart));
+        if (unit == u'\r' && index + 1 < length && characters[index + 1] == u'\n')
+            ++index;
+        lineStart = index + 1;
+    }
+    // A final line end closes the last line; it does not open an empty one.
+    if (lineStart < length)
+        lines.append(text.mid(lineStart));
+    return lines;
+}
+
+QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return {};
+    if (qint64(a.size()) * qint64(b.size()) > kMaxExactAlignmentCells)
+        return greedyMapA(a, b);
+    const InternedLines lines = internBoth(a, b);
+    return ZPIdAlignment::exactMap(lines.left, lines.right, lines.idCount);
+}
+
+QList<qint64> ZPDiffEngine::greedyMapA(const QStringList &a, const QStringList &b)
+{
+    const InternedLines lines = internBoth(a, b);
+    return ZPIdAlignment::greedyMap(lines.left, lines.right, lines.idCount);
+}
+
+ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStringList &right, bool binary)
+{
+    ZPDiffResult result;
+    if (binary) {
+        result.binary = true;
+        return result;
+    }
+    const QList<qint64> map = lcsMapA(left, right);
+    const qsizetype leftCount = left.size();
+    const qsizetype rightCount = right.size();
+    // An empty map (one side empty) leaves every left line unmatched.
+    const auto matchOf = [&](qsizetype index) { return index < map.size() ? map[index] : qint64(-1); };
+
+    result.rows.reserve(std::max(leftCount, rightCount));
+    qsizetype leftIndex = 0;
+    qsizetype rightIndex = 0;
+    while (leftIndex < leftCount || rightIndex < rightCount) {
+        if (leftIndex < leftCount && matchOf(leftIndex) == rightIndex) {
+            result.rows.append(makeRow(ZPDiffRow::Same, leftIndex + 1, rightIndex + 1,
+                                       left[leftIndex], right[rightIndex]));
+            ++leftIndex;
+            ++rightIndex;
+            continue;
+        }
+        // The gap before the next matched left line and its right partner.
+        qsizetype gapLeftEnd = leftIndex;
+        while (gapLeftEnd < leftCount && matchOf(gapLeftEnd) == -1)
+            ++gapLeftEnd;
+        const qsizetype gapRightEnd = gapLeftEnd < leftCount ? qsizetype(matchOf(gapLeftEnd)) : rightCount;
+        const qsizetype pairedCount = std::min(gapLeftEnd - leftIndex, gapRightEnd - rightIndex);
+        for (qsizetype pair = 0; pair < pairedCount; ++pair, ++leftIndex, ++rightIndex)
+            result.rows.append(makeRow(ZPDiffRow::Modified, leftIndex + 1, rightIndex + 1,
+                                       left[leftIndex], right[rightIndex]));
+        for (; leftIndex < gapLeftEnd; ++leftIndex)
+            result.rows.append(makeRow(ZPDiffRow::Removed, leftIndex + 1, 0, left[leftIndex], QString()));
+        for (; rightIndex < gapRightEnd; ++rightIndex)
+            result.rows.append(makeRow(ZPDiffRow::Added, 0, rightIndex + 1, QString(), right[rightIndex]));
+    }
+    countRows(result);
+    return result;
+}
+
+ZPDiffResult ZPDiffEngine::compareLeftText(const QString &left, const QString &right)
+{
+    return compareLeftLines(splitLines(left), splitLines(right), false);
+}
+
+QString ZPDiffEngine::kindTitle(qint64 kind)
+{
+    switch (kind) {
+    case ZPDiffRow::Added: return QStringLiteral("Added");
+    case ZPDiffRow::Removed: return QStringLiteral("Removed");
+    case ZPDiffRow::Modified: return QStringLiteral("Modified");
+    default: return QStringLiteral("Same");
+    }
+}
+
+QString ZPDiffEngine::mergedTextFromResult(const ZPDiffResult &result, bool preferRight)
+{
+    QStringList lines;
+    lines.reserve(result.rows.size());
+    for (const ZPDiffRow &row : result.rows) {
+        switch (row.kind) {
+        case ZPDiffRow::Same:
+        case ZPDiffRow::Removed: lines.append(row.leftText); break;
+        case ZPDiffRow::Added: lines.append(row.rightText); break;
+        case ZPDiffRow::Modified: lines.append(preferRight ? row.rightText : row.leftText); break;
+        default: break;
+        }
+    }
+    return joinedLines(lines);
+}
+
+QString ZPDiffEngine::combinedTextFromResult(const ZPDiffResult &result)
+{
+    QStringList lines;
+    lines.reserve(result.rows.size());
+    for (const ZPDiffRow &row : result.rows) {
+        switch (row.kind) {
+        case ZPDiffRow::Same:
+        case ZPDiffRow::Removed: lines.append(row.leftText); break;
+        case ZPDiffRow::Added: lines.append(row.rightText); break;
+        case ZPDiffRow::Modified:
+            if (!row.leftText.isEmpty())
+                lines.append(row.leftText);
+            if (!row.rightText.isEmpty() && row.rightText != row.leftText)
+                lines.append(row.rightText);
+            break;
+        default: break;
+        }
+    }
+    return joinedLines(lines);
+}

@@ -1,0 +1,78 @@
+#include "textdiff/ZPLineInterner.h"
+
+#include <QHashFunctions>
+
+namespace {
+
+constexpr size_t kInitialSlots = 1024;
+
+QString withoutWhitespace(const QString &line)
+{
+    QString result;
+    result.reserve(line.size());
+    for (const QChar character : line) {
+        if (!character.isSpace())
+            result.append(character);
+    }
+    return result;
+}
+
+} // namespace
+
+ZPLineInterner::ZPLineInterner(bool ignoreWhitespace, bool ignoreCase)
+    : m_ignoreWhitespace(ignoreWhitespace)
+    , m_ignoreCase(ignoreCase)
+    , m_slots(kInitialSlots)
+    , m_mask(kInitialSlots - 1)
+{
+}
+
+QString ZPLineInterner::keyOf(const QString &line, bool ignoreWhitespace, bool ignoreCase)
+{
+    QString key = ignoreWhitespace ? withoutWhitespace(line) : line;
+    if (ignoreCase)
+        key = key.toLower();
+    return key;
+}
+
+std::vector<quint32> ZPLineInterner::intern(const QStringList &lines)
+{
+    std::vector<quint32> ids;
+    ids.reserve(size_t(lines.size()));
+    const bool keyIsLine = !m_ignoreWhitespace && !m_ignoreCase;
+    for (const QString &line : lines)
+        ids.push_back(idOf(keyIsLine ? line : keyOf(line, m_ignoreWhitespace, m_ignoreCase)));
+    return ids;
+}
+
+quint32 ZPLineInterner::idOf(const QString &key)
+{
+    const size_t hash = qHash(QStringView(key), size_t(0));
+    for (size_t slotIndex = hash & m_mask;; slotIndex = (slotIndex + 1) & m_mask) {
+        Slot &slot = m_slots[slotIndex];
+        if (slot.idPlusOne == 0) {
+            m_keys.push_back(key);
+            slot = {hash, quint32(m_keys.size())};
+            if (m_keys.size() * 2 > m_slots.size())
+                grow();
+            return quint32(m_keys.size() - 1);
+        }
+        if (slot.hash == hash && m_keys[slot.idPlusOne - 1] == key)
+            return slot.idPlusOne - 1;
+    }
+}
+
+void ZPLineInterner::grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.size() * 2, Slot{});
+    m_mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.idPlusOne == 0)
+            continue;
+        size_t slotIndex = slot.hash & m_mask;
+        while (m_slots[slotIndex].idPlusOne != 0)
+            slotIndex = (slotIndex + 1) & m_mask;
+        m_slots[slotIndex] = slot;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Gives every distinct comparison key of a set of lines one small integer, so
+// that alignment compares integers instead of strings. Each line is normalised
+// once, with the ignore options captured when the interner is made.
+class ZPLineInterner
+{
+public:
+    ZPLineInterner(bool ignoreWhitespace, bool ignoreCase);
+
+    // The comparison key of a line under the given options.
+    static QString keyOf(const QString &line, bool ignoreWhitespace, bool ignoreCase);
+
+    // One id per line; equal keys get equal ids across every call.
+    std::vector<quint32> intern(const QStringList &lines);
+
+    quint32 distinctCount() const { return quint32(m_keys.size()); }
+
+private:
+    quint32 idOf(const QString &key);
+    void grow();
+
+    struct Slot {
+        size_t hash = 0;
+        quint32 idPlusOne = 0;  // 0: empty slot
+    };
+
+    bool m_ignoreWhitespace;
+    bool m_ignoreCase;
+    std::vector<QString> m_keys;
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};

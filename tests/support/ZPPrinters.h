@@ -1,0 +1,12 @@
+#pragma once
+
+#include "textdiff/ZPDiffResult.h"
+
+#include <QString>
+
+#include <ostream>
+
+// Readable failures: GoogleTest prints results row by row.
+void PrintTo(const QString &text, std::ostream *out);
+void PrintTo(const ZPDiffRow &row, std::ostream *out);
+void PrintTo(const ZPDiffResult &result, std::ostream *out);

@@ -1,0 +1,434 @@
+#include "foldercompare/ZPFolderCompareEngine.h"
+
+#include "foldercompare/ZPFileCopier.h"
+#include "foldercompare/ZPFileName.h"
+#include "foldercompare/ZPFolderReportWriter.h"
+#include "foldercompare/ZPFolderWalker.h"
+#include "foldercompare/ZPNameOrder.h"
+#include "store/ZPAppSettings.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The records of one side grouped by lower-cased relative path. Nearly every
+// group has one member, kept in `first`; the rare further members (names that
+// differ only in case within one folder) go to `more`.
+struct CaseGroups {
+    QHash<QString, qsizetype> first;
+    QHash<QString, QList<qsizetype>> more;
+
+    explicit CaseGroups(const ZPPathRecords &records)
+    {
+        first.reserve(records.size());
+        for (qsizetype index = 0; index < records.size(); ++index) {
+            const QString key = records.at(index).relative.toLower();
+            if (!first.contains(key))
+                first.insert(key, index);
+            else
+                more[key].append(index);
+        }
+    }
+
+    QList<qsizetype> members(const QString &key) const
+    {
+        QList<qsizetype> found;
+        const auto head = first.constFind(key);
+        if (head == first.constEnd())
+            return found;
+        found.append(*head);
+        found.append(more.value(key));
+        return found;
+    }
+};
+
+using Pair = std::pair<const ZPPathRecord *, const ZPPathRecord *>;
+
+// Pairs the members of one case group: same spelling first, then the rest in
+// order of spelling; whatever is left over is one-sided.
+QList<Pair> pairMembers(const ZPPathRecords &left, QList<qsizetype> lefts, const ZPPathRecords &right,
+                        QList<qsizetype> rights)
+{
+    QList<Pair> pairs;
+    for (qsizetype leftIndex = 0; leftIndex < lefts.size();) {
+        const QString &spelling = left.at(lefts.at(leftIndex)).relative;
+        const auto same = std::find_if(rights.begin(), rights.end(),
+                                       [&](qsizetype index) { return right.at(index).relative == spelling; });
+        if (same == rights.end()) {
+            ++leftIndex;
+            continue;
+        }
+        pairs.append(Pair(&left.at(lefts.at(leftIndex)), &right.at(*same)));
+        rights.erase(same);
+        lefts.removeAt(leftIndex);
+    }
+    const auto bySpelling = [](const ZPPathRecords &records) {
+        return [&records](qsizetype a, qsizetype b) { return records.at(a).relative < records.at(b).relative; };
+    };
+    std::sort(lefts.begin(), lefts.end(), bySpelling(left));
+    std::sort(rights.begin(), rights.end(), bySpelling(right));
+    for (qsizetype index = 0; index < std::max(lefts.size(), rights.size()); ++index) {
+        const ZPPathRecord *leftRecord = index < lefts.size() ? &left.at(lefts.at(index)) : nullptr;
+        const ZPPathRecord *rightRecord = index < rights.size() ? &right.at(rights.at(index)) : nullptr;
+        pairs.append(Pair(leftRecord, rightRecord));
+    }
+    return pairs;
+}
+
+// Builds the tree and the counts from the matched records.
+class TreeBuilder
+{
+public:
+    explicit TreeBuilder(ZPFolderCompareResult &result) : m_result(result) {}
+
+    void add(const ZPPathRecord *left, const ZPPathRecord *right)
+    {
+        const QString &relative = left ? left->relative : right->relative;
+        ZPFolderNode *node = ZPFolderCompareEngine::nodeForRelative(relative, m_lookup, *m_result.root);
+        if (left) {
+            node->leftPath = left->absolute;
+            node->leftEntryPath = left->entryPath;
+            node->leftSize = left->size;
+        }
+        if (right) {
+            node->rightPath = right->absolute;
+            node->rightEntryPath = right->entryPath;
+            node->rightSize = right->size;
+        }
+        node->isDirectory = (left && left->isDirectory) || (right && right->isDirectory);
+        node->status = statusOf(left, right, node->isDirectory);
+        if (!node->isDirectory)
+            count(*node, left != nullptr, right != nullptr);
+    }
+
+private:
+    static ZPFolderStatus statusOf(const ZPPathRecord *left, const ZPPathRecord *right, bool isDirectory)
+    {
+        if (left && right)
+            return isDirectory || left->size == right->size ? ZPFolderStatus::Identical : ZPFolderStatus::Different;
+        return left ? ZPFolderStatus::LeftOnly : ZPFolderStatus::RightOnly;
+    }
+
+    void count(const ZPFolderNode &node, bool hasLeft, bool hasRight)
+    {
+        ++m_result.totalCount;
+        switch (node.status) {
+        case ZPFolderStatus::Identical: ++m_result.identicalCount; break;
+        case ZPFolderStatus::Different: ++m_result.differentCount; break;
+        case ZPFolderStatus::LeftOnly: ++m_result.leftOnlyCount; break;
+        case ZPFolderStatus::RightOnly: ++m_result.rightOnlyCount; break;
+        }
+        if (node.status == ZPFolderStatus::Identical)
+            return;
+        if (hasRight)
+            m_result.netSizeChange += qint64(node.rightSize);
+        if (hasLeft)
+            m_result.netSizeChange -= qint64(node.leftSize);
+    }
+
+    ZPFolderCompareResult &m_result;
+    ZPFolderCompareEngine::NodeLookup m_lookup;
+};
+
+ZPPathRecords scanSide(const QUrl &folder, const ZPFolderCompareEngine::Progress &progress)
+{
+    ZPPathRecords records;
+    QSet<QString> visited;
+    ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress);
+    return records;
+}
+
+QString lastComponentOr(const QString &path, const QString &fallback)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? fallback : name;
+}
+
+} // namespace
+
+QString ZPFolderCompareEngine::relativePathForURL(const QUrl &url, const QString &rootPath, const QString &prefix)
+{
+    QString path = url.path();
+    if (path.startsWith(rootPath)) {
+        path.remove(0, rootPath.size());
+        if (path.startsWith(QLatin1Char('/')))
+            path.remove(0, 1);
+    }
+    if (prefix.isEmpty())
+        return path;
+    return path.isEmpty() ? prefix : prefix + QLatin1Char('/') + path;
+}
+
+void ZPFolderCompareEngine::enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
+                                          QSet<QString> &visited, const Progress &progress)
+{
+    const QString path = folder.toLocalFile();
+    if (path.isEmpty())
+        return;
+    const ZPAppSettings *settings = ZPAppSettings::shared();
+    ZPFolderWalker walker(records, visited, progress, settings->includeHiddenFiles(), settings->followSymlinks());
+    walker.walkRoot(path, prefix, path);
+}
+
+ZPFolderNode *ZPFolderCompareEngine::nodeForRelative(const QString &relative, NodeLookup &lookup, ZPFolderNode &root)
+{
+    if (ZPFolderNode *found = lookup.value(relative))
+        return found;
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const QString parentPath = slash < 0 ? QString() : relative.left(slash);
+    ZPFolderNode *parent = &root;
+    if (!parentPath.isEmpty() && parentPath != QLatin1String(".")) {
+        parent = nodeForRelative(parentPath, lookup, root);
+        parent->isDirectory = true;
+        parent->expanded = true;
+    }
+    auto node = std::make_unique<ZPFolderNode>();
+    node->relativePath = relative;
+    node->name = relative.mid(slash + 1);
+    ZPFolderNode *placed = parent->appendChild(std::move(node));
+    lookup.insert(relative, placed);
+    return placed;
+}
+
+void ZPFolderCompareEngine::sortTree(ZPFolderNode &node)
+{
+    ZPNameOrder().sortTree(node);
+}
+
+ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, const QUrl &right,
+                                                             const Progress &progress)
+{
+    const ZPPathRecords leftRecords = scanSide(left, progress);
+    const ZPPathRecords rightRecords = scanSide(right, progress);
+
+    ZPFolderCompareResult result;
+    result.root = std::make_shared<ZPFolderNode>();
+    ZPFolderNode &root = *result.root;
+    root.leftPath = root.leftEntryPath = left.toLocalFile();
+    root.rightPath = root.rightEntryPath = right.toLocalFile();
+    root.name = lastComponentOr(root.leftPath, QStringLiteral("/"));
+    root.isDirectory = true;
+
+    const CaseGroups leftGroups(leftRecords);
+    const CaseGroups rightGroups(rightRecords);
+    TreeBuilder builder(result);
+    for (auto group = leftGroups.first.cbegin(); group != leftGroups.first.cend(); ++group) {
+        const auto rightHead = rightGroups.first.constFind(group.key());
+        const bool single = !leftGroups.more.contains(group.key()) && !rightGroups.more.contains(group.key());
+        if (single) {
+            builder.add(&leftRecords.at(*group),
+                        rightHead == rightGroups.first.cend() ? nullptr : &rightRecords.at(*rightHead));
+            continue;
+        }
+        for (const Pair &pair : pairMembers(leftRecords, leftGroups.members(group.key()), rightRecords,
+                                            rightGroups.members(group.key())))
+            builder.add(pair.first, pair.second);
+    }
+    for (auto group = rightGroups.first.cbegin(); group != rightGroups.first.cend(); ++group) {
+        if (leftGroups.first.contains(group.key()))
+            continue;
+        for (qsizetype index : rightGroups.members(group.key()))
+            builder.add(nullptr, &rightRecords.at(index));
+    }
+    sortTree(root);
+    rollUpDirectoryStatus(root);
+    return result;
+}
+
+void ZPFolderCompareEngine::rollUpDirectoryStatus(ZPFolderNode &node)
+{
+    if (!node.isDirectory)
+        return;
+    for (const auto &child : node.children)
+        rollUpDirectoryStatus(*child);
+    if (node.parent == nullptr)
+        return;
+    if (!node.leftPath.isEmpty() && node.rightPath.isEmpty()) {
+        node.status = ZPFolderStatus::LeftOnly;
+    } else if (!node.rightPath.isEmpty() && node.leftPath.isEmpty()) {
+        node.status = ZPFolderStatus::RightOnly;
+    } else {
+        const bool anyDifference = std::any_of(node.children.begin(), node.children.end(), [](const auto &child) {
+            return child->status != ZPFolderStatus::Identical;
+        });
+        node.status = anyDifference ? ZPFolderStatus::Different : ZPFolderStatus::Identical;
+    }
+}
+
+QString ZPFolderCompareEngine::statusTitle(qint64 status)
+{
+    switch (status) {
+    case qint64(ZPFolderStatus::Different): return QStringLiteral("Different");
+    case qint64(ZPFolderStatus::LeftOnly): return QStringLiteral("Left only");
+    case qint64(ZPFolderStatus::RightOnly): return QStringLiteral("Right only");
+    default: return QStringLiteral("Identical");
+    }
+}
+
+bool ZPFolderCompareEngine::copyItemFrom(const QString &from, const QString &to, bool overwrite, ZPFolderError *error)
+{
+    return ZPFileCopier::copyItem(from, to, overwrite, error);
+}
+
+QList<const ZPFolderNode *> ZPFolderCompareEngine::topLevelNodesWithStatus(ZPFolderStatus status,
+                                                                          const ZPFolderNode *root)
+{
+    QList<const ZPFolderNode *> nodes;
+    if (root)
+        collectTopLevelNodesWithStatus(status, *root, nodes);
+    return nodes;
+}
+
+void ZPFolderCompareEngine::collectTopLevelNodesWithStatus(ZPFolderStatus status, const ZPFolderNode &node,
+                                                           QList<const ZPFolderNode *> &into)
+{
+    for (const auto &child : node.children) {
+        if (child->status == status)
+            into.append(child.get());
+        else if (child->isDirectory)
+            collectTopLevelNodesWithStatus(status, *child, into);
+    }
+}
+
+bool ZPFolderCompareEngine::copyNodes(const QList<const ZPFolderNode *> &nodes, bool usingLeft,
+                                      const QString &destinationRoot, ZPFolderError *error)
+{
+    if (destinationRoot.isEmpty()) {
+        if (error)
+            *error = ZPFolderError::zephyne(1, QStringLiteral("Missing destination folder"));
+        return false;
+    }
+    bool succeeded = true;
+    for (const ZPFolderNode *node : nodes) {
+        const QString &source = usingLeft ? node->leftEntryPath : node->rightEntryPath;
+        if (source.isEmpty() || node->relativePath.isEmpty())
+            continue;
+        ZPFolderError failure;
+        if (!copyItemFrom(source, ZPFileName::join(destinationRoot, node->relativePath), true, &failure)) {
+            succeeded = false;
+            if (error)
+                *error = failure;
+        }
+    }
+    return succeeded;
+}
+
+QString ZPFolderCompareEngine::alternatePathForRightCopy(const QString &path, int number)
+{
+    const QString marker = number < 2 ? QStringLiteral("from right") : QStringLiteral("from right %1").arg(number);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > slash + 1;
+    if (!hasExtension)
+        return QStringLiteral("%1 (%2)").arg(path, marker);
+    return QStringLiteral("%1 (%2).%3").arg(path.left(dot), marker, path.mid(dot + 1));
+}
+
+// The first right-copy name that neither exists at the destination nor
+// belongs to another entry of the same folder in the tree, which the merge
+// may write later.
+QString ZPFolderCompareEngine::freeRightCopyPath(const ZPFolderNode &node, const QString &destination)
+{
+    for (int number = 1;; ++number) {
+        const QString candidate = alternatePathForRightCopy(destination, number);
+        const QString candidateName = candidate.mid(candidate.lastIndexOf(QLatin1Char('/')) + 1);
+        const bool takenInTree = node.parent
+                                 && std::any_of(node.parent->children.begin(), node.parent->children.end(),
+                                                [&](const auto &sibling) {
+                                                    return sibling->name.compare(candidateName, Qt::CaseInsensitive) == 0;
+                                                });
+        if (!takenInTree && !ZPFileCopier::exists(candidate))
+            return candidate;
+    }
+}
+
+// The merge writes into a folder of its own making and never replaces an
+// entry there: an existing one means two entries of the tree would land on
+// one name, and the second is reported instead of overwriting the first.
+bool ZPFolderCompareEngine::exportFileNode(const ZPFolderNode &node, const QString &destination, ZPFolderError *error)
+{
+    constexpr bool kReplaceExisting = false;
+    switch (node.status) {
+    case ZPFolderStatus::Identical: {
+        const QString &source = node.leftEntryPath.isEmpty() ? node.rightEntryPath : node.leftEntryPath;
+        return copyItemFrom(source, destination, kReplaceExisting, error);
+    }
+    case ZPFolderStatus::LeftOnly:
+        return copyItemFrom(node.leftEntryPath, destination, kReplaceExisting, error);
+    case ZPFolderStatus::RightOnly:
+        return copyItemFrom(node.rightEntryPath, destination, kReplaceExisting, error);
+    case ZPFolderStatus::Different: {
+        ZPFolderError leftFailure;
+        const bool leftCopied = copyItemFrom(node.leftEntryPath, destination, kReplaceExisting, &leftFailure);
+        const bool rightCopied = copyItemFrom(node.rightEntryPath, freeRightCopyPath(node, destination),
+                                              kReplaceExisting, error);
+        if (!leftCopied && error)
+            *error = leftFailure;
+        return leftCopied && rightCopied;
+    }
+    }
+    return false;
+}
+
+bool ZPFolderCompareEngine::exportMergedNode(const ZPFolderNode &node, const QString &destinationRoot,
+                                             ZPFolderError *error)
+{
+    if (!node.relativePath.isEmpty()) {
+        const QString destination = ZPFileName::join(destinationRoot, node.relativePath);
+        const bool written = node.isDirectory ? ZPFileCopier::makeFolder(destination, error)
+                                              : exportFileNode(node, destination, error);
+        if (!written)
+            return false;
+    }
+    for (const auto &child : node.children) {
+        if (!exportMergedNode(*child, destinationRoot, error))
+            return false;
+    }
+    return true;
+}
+
+bool ZPFolderCompareEngine::exportMergedTree(const ZPFolderNode *root, const QUrl &directory, ZPFolderError *error)
+{
+    const QString destination = directory.toLocalFile();
+    if (!root || destination.isEmpty()) {
+        if (error)
+            *error = ZPFolderError::zephyne(1, QStringLiteral("Missing merge destination"));
+        return false;
+    }
+    return ZPFileCopier::makeFolder(destination, error) && exportMergedNode(*root, destination, error);
+}
+
+QString ZPFolderCompareEngine::uniqueMergedFolderPathInDirectory(const QString &directory, const QString &leftFolder,
+                                                                 const QString &rightFolder)
+{
+    const QString base = QStringLiteral("%1-%2-merged")
+                             .arg(lastComponentOr(leftFolder, QStringLiteral("left")),
+                                  lastComponentOr(rightFolder, QStringLiteral("right")));
+    QString candidate = ZPFileName::join(directory, base);
+    for (int number = 2; ZPFileCopier::exists(candidate); ++number)
+        candidate = ZPFileName::join(directory, QStringLiteral("%1 %2").arg(base).arg(number));
+    return candidate;
+}
+
+bool ZPFolderCompareEngine::exportResult(const ZPFolderCompareResult *result, const QString &leftPath,
+                                         const QString &rightPath, const QUrl &url, ZPFolderError *error)
+{
+    if (!result || !result->root || url.isEmpty()) {
+        if (error)
+            *error = ZPFolderError::zephyne(2, QStringLiteral("There is no folder compare result to export."));
+        return false;
+    }
+    QList<const ZPFolderNode *> rows;
+    collectReportNodes(*result->root, rows);
+    return ZPFolderReportWriter(*result, leftPath, rightPath).write(rows, url.toLocalFile(), error);
+}
+
+void ZPFolderCompareEngine::collectReportNodes(const ZPFolderNode &node, QList<const ZPFolderNode *> &into)
+{
+    if (node.parent != nullptr)
+        into.append(&node);
+    for (const auto &child : node.children)
+        collectReportNodes(*child, into);
+}

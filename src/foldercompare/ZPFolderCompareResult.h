@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foldercompare/ZPFolderNode.h"
+
+#include <memory>
+
+// A finished folder comparison: the tree and its counts over file nodes.
+struct ZPFolderCompareResult {
+    std::shared_ptr<ZPFolderNode> root;
+    qint64 totalCount = 0;
+    qint64 identicalCount = 0;
+    qint64 differentCount = 0;
+    qint64 leftOnlyCount = 0;
+    qint64 rightOnlyCount = 0;
+    // Bytes of all right-side files minus bytes of all left-side files.
+    qint64 netSizeChange = 0;
+};

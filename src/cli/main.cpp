@@ -16,6 +16,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"diff", "compare two files line by line", runDiffCommand},
+    {"folders", "compare two folder trees", runFoldersCommand},
 };
 
 QByteArray usage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foldercompare/ZPFileName.h"
 #include "foldercompare/ZPFolderError.h"
 
 #include <QByteArray>
@@ -24,6 +25,10 @@ public:
 
     // Whether anything (a dangling link included) stands at the path.
     static bool exists(const QString &path);
+
+    // Removes the item, a folder with everything in it; links are removed,
+    // never followed.
+    static void removeItem(const QString &path) { removeTree(ZPFileName::encode(path)); }
 
 private:
     struct Job;

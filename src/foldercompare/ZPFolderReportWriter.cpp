@@ -200,8 +200,12 @@ void ZPFolderReportWriter::drawFirstPageHeader()
     drawAt(QStringLiteral("Right: %1").arg(m_rightPath.isEmpty() ? none : m_rightPath), bodyFont(), kInk, kLeftX,
            kContentWidth, 12);
     m_y -= 22;
-    drawAt(summaryLine(), headingFont(), kInk, kLeftX, kContentWidth, 14);
-    m_y -= 26;
+    // Large counts make the summary wider than the page; it wraps and the
+    // header grows with it rather than losing its end.
+    const QString summary = summaryLine();
+    const qreal summaryHeight = std::max<qreal>(14, pdfHeightForString(summary, headingFont(), kContentWidth));
+    drawAt(summary, headingFont(), kInk, kLeftX, kContentWidth, summaryHeight);
+    m_y -= 26 + (summaryHeight - 14);
 }
 
 QString ZPFolderReportWriter::summaryLine() const

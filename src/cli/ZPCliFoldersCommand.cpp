@@ -1,0 +1,301 @@
+#include "cli/ZPCliArguments.h"
+#include "cli/ZPCliCommands.h"
+#include "cli/ZPCliOperands.h"
+#include "cli/ZPCliOutput.h"
+#include "cli/ZPJsonWriter.h"
+
+#include "foldercompare/ZPFileCopier.h"
+#include "foldercompare/ZPFolderCompareEngine.h"
+#include "ui/ZPTheme.h"
+
+#include <QGuiApplication>
+
+#include <optional>
+
+namespace {
+
+// Progress on a terminal is redrawn once per this many entries: often enough
+// to look alive, rarely enough to cost nothing next to the walk.
+constexpr qint64 kEntriesPerProgressUpdate = 4096;
+
+const char kHelp[] =
+    "Usage: zephyne-cli folders [OPTIONS] LEFT RIGHT\n"
+    "Compares two folder trees: entries match by relative path ignoring letter case,\n"
+    "two files are identical when their sizes are equal.\n\n"
+    "  --json               print the comparison as one JSON document\n"
+    "  --report OUT.pdf     also write the comparison as a PDF report\n"
+    "  --copy-to-right      then copy every left-only item into RIGHT\n"
+    "  --copy-to-left       then copy every right-only item into LEFT\n"
+    "  --merge INTO_DIR     then merge both trees into a new folder inside INTO_DIR\n"
+    "                       and print its path\n"
+    "  --include-hidden     include entries whose names begin with \".\"\n"
+    "  --follow-symlinks    compare what symbolic links point to\n"
+    "  --progress           show progress on standard error\n\n"
+    "Prints every entry that differs (a one-sided folder once), then the counts.\n"
+    "Exit status: 0 the same, 1 different, 2 trouble.\n";
+
+const QString kJson = QStringLiteral("--json");
+const QString kReport = QStringLiteral("--report");
+const QString kCopyToRight = QStringLiteral("--copy-to-right");
+const QString kCopyToLeft = QStringLiteral("--copy-to-left");
+const QString kMerge = QStringLiteral("--merge");
+const QString kProgress = QStringLiteral("--progress");
+
+enum class Action { None, CopyToRight, CopyToLeft, Merge };
+
+struct Request {
+    QString left;
+    QString right;
+    Action action = Action::None;
+    QString mergeInto;
+    std::optional<QString> reportPath;
+    bool json = false;
+    bool progress = false;
+};
+
+bool hasDifferences(const ZPFolderNode &root)
+{
+    for (const auto &child : root.children) {
+        if (child->status != ZPFolderStatus::Identical)
+            return true;
+    }
+    return false;
+}
+
+std::optional<Request> requestFrom(const ZPCliArguments &arguments)
+{
+    Request request;
+    request.left = ZPCliOperands::absolutePath(arguments.operands().at(0));
+    request.right = ZPCliOperands::absolutePath(arguments.operands().at(1));
+    request.json = arguments.hasFlag(kJson);
+    request.progress = arguments.hasFlag(kProgress) || ZPCliOutput::isStandardErrorTerminal();
+    request.reportPath = arguments.value(kReport);
+    const std::optional<QString> mergeInto = arguments.value(kMerge);
+    const int actions = int(arguments.hasFlag(kCopyToRight)) + int(arguments.hasFlag(kCopyToLeft)) + int(bool(mergeInto));
+    if (actions > 1) {
+        ZPCliOutput::reportError(QStringLiteral("folders: choose one of --copy-to-right, --copy-to-left and --merge"));
+        return std::nullopt;
+    }
+    if (arguments.hasFlag(kCopyToRight))
+        request.action = Action::CopyToRight;
+    if (arguments.hasFlag(kCopyToLeft))
+        request.action = Action::CopyToLeft;
+    if (mergeInto) {
+        request.action = Action::Merge;
+        request.mergeInto = ZPCliOperands::absolutePath(*mergeInto);
+    }
+    if (!ZPCliOperands::requireFolder(request.left) || !ZPCliOperands::requireFolder(request.right))
+        return std::nullopt;
+    if (request.action == Action::Merge && !ZPCliOperands::requireFolder(request.mergeInto))
+        return std::nullopt;
+    return request;
+}
+
+ZPFolderCompareEngine::Progress progressReporter(bool shown, qint64 &entries)
+{
+    if (!shown)
+        return {};
+    return [&entries](const QString &) {
+        if (++entries % kEntriesPerProgressUpdate == 0)
+            std::fprintf(stderr, "\rScanning: %lld entries", static_cast<long long>(entries));
+    };
+}
+
+void writeNode(ZPJsonWriter &json, const ZPFolderNode &node)
+{
+    const auto pathOrNull = [](const QString &path) { return path.isEmpty() ? std::nullopt : std::optional(path); };
+    json.beginObject();
+    json.key("relativePath"); json.string(node.relativePath);
+    json.key("name"); json.string(node.name);
+    json.key("isDirectory"); json.boolean(node.isDirectory);
+    json.key("status"); json.number(qint64(node.status));
+    json.key("leftPath"); json.nullableString(pathOrNull(node.leftPath));
+    json.key("rightPath"); json.nullableString(pathOrNull(node.rightPath));
+    json.key("leftSize"); json.number(qint64(node.leftSize));
+    json.key("rightSize"); json.number(qint64(node.rightSize));
+    json.endObject();
+}
+
+QByteArray jsonOf(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
+{
+    QList<const ZPFolderNode *> nodes;
+    ZPFolderCompareEngine::collectReportNodes(*result.root, nodes);
+    QByteArray out;
+    out.reserve(256 + nodes.size() * 256);
+    ZPJsonWriter json(out);
+    json.beginObject();
+    json.key("left"); json.string(request.left);
+    json.key("right"); json.string(request.right);
+    json.key("totalCount"); json.number(result.totalCount);
+    json.key("identicalCount"); json.number(result.identicalCount);
+    json.key("differentCount"); json.number(result.differentCount);
+    json.key("leftOnlyCount"); json.number(result.leftOnlyCount);
+    json.key("rightOnlyCount"); json.number(result.rightOnlyCount);
+    json.key("netSizeChange"); json.number(result.netSizeChange);
+    if (!mergedFolder.isEmpty()) {
+        json.key("mergedFolder"); json.string(mergedFolder);
+    }
+    json.key("nodes");
+    json.beginArray();
+    for (const ZPFolderNode *node : nodes)
+        writeNode(json, *node);
+    json.endArray();
+    json.endObject();
+    out.append('\n');
+    return out;
+}
+
+QByteArray colouredStatus(ZPFolderStatus status, bool colour)
+{
+    const QByteArray title = ZPFolderCompareEngine::statusTitle(status).toUtf8().leftJustified(10);
+    if (!colour)
+        return title;
+    const char *code = status == ZPFolderStatus::Different ? "\033[33m"
+                       : status == ZPFolderStatus::LeftOnly ? "\033[31m"
+                                                             : "\033[32m";
+    return code + title + "\033[0m";
+}
+
+QByteArray sizeColumn(const QString &path, bool isDirectory, quint64 size)
+{
+    const QString text = path.isEmpty() ? QStringLiteral("—") : isDirectory ? QStringLiteral("folder")
+                                                                           : ZPTheme::formatBytes(size);
+    return text.rightJustified(9).toUtf8();
+}
+
+// Differing entries, a one-sided folder as one line, then the counts.
+void appendTextRows(QByteArray &out, const ZPFolderNode &node, bool colour)
+{
+    for (const auto &child : node.children) {
+        if (child->status == ZPFolderStatus::Identical)
+            continue;
+        const QString path = child->relativePath + (child->isDirectory ? QStringLiteral("/") : QString());
+        out += colouredStatus(child->status, colour) + "  " + sizeColumn(child->leftPath, child->isDirectory, child->leftSize)
+               + "  " + sizeColumn(child->rightPath, child->isDirectory, child->rightSize) + "  " + path.toUtf8() + '\n';
+        if (child->isDirectory && child->status == ZPFolderStatus::Different)
+            appendTextRows(out, *child, colour);
+    }
+}
+
+QByteArray textOf(const ZPFolderCompareResult &result)
+{
+    QByteArray out;
+    appendTextRows(out, *result.root, ZPCliOutput::shouldColourStandardOutput());
+    const qint64 net = result.netSizeChange;
+    const QString size = ZPTheme::formatBytes(net >= 0 ? quint64(net) : quint64(0) - quint64(net));
+    out += QStringLiteral("%1 items · %2 identical · %3 different · %4 left only · %5 right only · net size %6%7\n")
+               .arg(result.totalCount).arg(result.identicalCount).arg(result.differentCount)
+               .arg(result.leftOnlyCount).arg(result.rightOnlyCount)
+               .arg(net >= 0 ? QStringLiteral("+") : QStringLiteral("-"), size)
+               .toUtf8();
+    return out;
+}
+
+void reportFailure(const QString &fallback, const ZPFolderError &error)
+{
+    QString message = error.message.isEmpty() ? fallback : error.message;
+    if (!error.reason.isEmpty())
+        message += QStringLiteral(" (%1)").arg(error.reason);
+    ZPCliOutput::reportError(message);
+}
+
+// Text layout and PDF writing need a GUI application object; the offscreen
+// platform gives one without a display.
+void ensureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argumentCount = 3;
+    static char programName[] = "zephyne-cli";
+    static char platformOption[] = "-platform";
+    static char platformName[] = "offscreen";
+    static char *arguments[] = {programName, platformOption, platformName, nullptr};
+    static QGuiApplication application(argumentCount, arguments);
+}
+
+bool writeReport(const Request &request, const ZPFolderCompareResult &result)
+{
+    ensureGuiApplication();
+    ZPFolderError error;
+    const QString path = ZPCliOperands::absolutePath(*request.reportPath);
+    if (ZPFolderCompareEngine::exportResult(&result, request.left, request.right, QUrl::fromLocalFile(path), &error))
+        return true;
+    ZPCliOutput::reportPathError(path, error.message + (error.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(error.reason)));
+    return false;
+}
+
+bool copyAcross(const Request &request, const ZPFolderCompareResult &result)
+{
+    const bool toRight = request.action == Action::CopyToRight;
+    const auto nodes = ZPFolderCompareEngine::topLevelNodesWithStatus(
+        toRight ? ZPFolderStatus::LeftOnly : ZPFolderStatus::RightOnly, result.root.get());
+    ZPFolderError error;
+    if (ZPFolderCompareEngine::copyNodes(nodes, toRight, toRight ? request.right : request.left, &error))
+        return true;
+    reportFailure(toRight ? QStringLiteral("Could not copy Left only files to the right folder.")
+                          : QStringLiteral("Could not copy Right only files to the left folder."),
+                  error);
+    return false;
+}
+
+// The merged folder is new; when the merge fails it is removed again, so no
+// half-merged folder is left behind.
+bool merge(const Request &request, const ZPFolderCompareResult &result, QString *mergedFolder)
+{
+    const QString folder = ZPFolderCompareEngine::uniqueMergedFolderPathInDirectory(request.mergeInto, request.left,
+                                                                                    request.right);
+    ZPFolderError error;
+    if (ZPFolderCompareEngine::exportMergedTree(result.root.get(), QUrl::fromLocalFile(folder), &error)) {
+        *mergedFolder = folder;
+        return true;
+    }
+    ZPFileCopier::removeItem(folder);
+    reportFailure(QStringLiteral("Could not create the merged folder."), error);
+    return false;
+}
+
+bool runAction(const Request &request, const ZPFolderCompareResult &result, QString *mergedFolder)
+{
+    switch (request.action) {
+    case Action::None: return true;
+    case Action::CopyToRight:
+    case Action::CopyToLeft: return copyAcross(request, result);
+    case Action::Merge: return merge(request, result, mergedFolder);
+    }
+    return true;
+}
+
+} // namespace
+
+int runFoldersCommand(const QStringList &words)
+{
+    const ZPCliArguments::Command command{
+        QStringLiteral("folders"), kHelp,
+        {{kJson, kCopyToRight, kCopyToLeft, kProgress}, {kReport, kMerge}}, 2, 2,
+        QStringLiteral("two folders, LEFT and RIGHT")};
+    int exitStatus = 0;
+    const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
+    if (!arguments)
+        return exitStatus;
+    const std::optional<Request> request = requestFrom(*arguments);
+    if (!request)
+        return ZPCliOutput::kExitTrouble;
+
+    qint64 entries = 0;
+    const ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
+        QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), progressReporter(request->progress, entries));
+    if (entries >= kEntriesPerProgressUpdate)
+        std::fputs("\n", stderr);
+
+    if (request->reportPath && !writeReport(*request, result))
+        return ZPCliOutput::kExitTrouble;
+    QString mergedFolder;
+    const bool acted = runAction(*request, result, &mergedFolder);
+    if (request->json)
+        ZPCliOutput::writeOut(jsonOf(*request, result, mergedFolder));
+    else
+        ZPCliOutput::writeOut(textOf(result) + (mergedFolder.isEmpty() ? QByteArray() : mergedFolder.toUtf8() + '\n'));
+    if (!acted)
+        return ZPCliOutput::kExitTrouble;
+    return hasDifferences(*result.root) ? ZPCliOutput::kExitDifferent : ZPCliOutput::kExitSuccess;
+}

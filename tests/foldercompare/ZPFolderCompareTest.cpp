@@ -1,0 +1,210 @@
+#include "ZPFolderTestSupport.h"
+
+#include "foldercompare/ZPFileName.h"
+#include "support/ZPScopedSettings.h"
+#include "support/ZPTempTree.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using folders::compare;
+using folders::find;
+using folders::statusOf;
+
+// Two sides in one temporary folder: left/ and right/.
+class FolderCompare : public ::testing::Test
+{
+protected:
+    QString left() const { return tree.path(QStringLiteral("left")); }
+    QString right() const { return tree.path(QStringLiteral("right")); }
+    void writeLeft(const QString &relative, const QByteArray &bytes) { tree.write(QStringLiteral("left/") + relative, bytes); }
+    void writeRight(const QString &relative, const QByteArray &bytes) { tree.write(QStringLiteral("right/") + relative, bytes); }
+    ZPFolderCompareResult run()
+    {
+        tree.makeFolder(QStringLiteral("left"));
+        tree.makeFolder(QStringLiteral("right"));
+        return compare(left(), right());
+    }
+
+    ZPScopedSettings settings;
+    ZPTempTree tree;
+};
+
+TEST_F(FolderCompare, two_empty_folders_give_an_empty_tree_and_zero_counts)
+{
+    const ZPFolderCompareResult result = run();
+    EXPECT_TRUE(result.root->children.empty());
+    EXPECT_EQ(result.totalCount, 0);
+    EXPECT_EQ(result.netSizeChange, 0);
+    EXPECT_EQ(result.root->name, QStringLiteral("left"));
+    EXPECT_EQ(result.root->leftPath, left());
+    EXPECT_EQ(result.root->rightPath, right());
+}
+
+TEST_F(FolderCompare, missing_left_folder_makes_every_right_entry_right_only)
+{
+    writeRight(QStringLiteral("d/a.txt"), "abc");
+    const ZPFolderCompareResult result = compare(tree.path(QStringLiteral("nowhere")), right());
+    EXPECT_EQ(statusOf(result, QStringLiteral("d")), ZPFolderStatus::RightOnly);
+    EXPECT_EQ(statusOf(result, QStringLiteral("d/a.txt")), ZPFolderStatus::RightOnly);
+    EXPECT_EQ(result.rightOnlyCount, 1);
+    EXPECT_EQ(result.netSizeChange, 3);
+}
+
+TEST_F(FolderCompare, same_folder_on_both_sides_is_identical_throughout)
+{
+    writeLeft(QStringLiteral("a/b/c.txt"), "1");
+    writeLeft(QStringLiteral("d.txt"), "22");
+    const ZPFolderCompareResult result = compare(left(), left());
+    EXPECT_EQ(result.identicalCount, 2);
+    EXPECT_EQ(result.totalCount, 2);
+    EXPECT_EQ(statusOf(result, QStringLiteral("a")), ZPFolderStatus::Identical);
+    EXPECT_EQ(statusOf(result, QStringLiteral("a/b")), ZPFolderStatus::Identical);
+}
+
+TEST_F(FolderCompare, sizes_alone_decide_identical_and_different)
+{
+    writeLeft(QStringLiteral("same-size.txt"), "aaaa");
+    writeRight(QStringLiteral("same-size.txt"), "bbbb");
+    writeLeft(QStringLiteral("a.txt"), QByteArray(10, 'x'));
+    writeRight(QStringLiteral("a.txt"), QByteArray(12, 'x'));
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(statusOf(result, QStringLiteral("same-size.txt")), ZPFolderStatus::Identical);
+    EXPECT_EQ(statusOf(result, QStringLiteral("a.txt")), ZPFolderStatus::Different);
+    EXPECT_EQ(result.differentCount, 1);
+    EXPECT_EQ(result.identicalCount, 1);
+    EXPECT_EQ(result.netSizeChange, 2);
+}
+
+TEST_F(FolderCompare, matching_ignores_case_and_keeps_the_left_spelling)
+{
+    writeLeft(QStringLiteral("Report.TXT"), "12");
+    writeRight(QStringLiteral("report.txt"), "34");
+    const ZPFolderCompareResult result = run();
+    ASSERT_EQ(result.root->children.size(), 1u);
+    EXPECT_EQ(result.root->children.front()->name, QStringLiteral("Report.TXT"));
+    EXPECT_EQ(result.root->children.front()->status, ZPFolderStatus::Identical);
+    EXPECT_EQ(result.root->children.front()->rightPath, tree.path(QStringLiteral("right/report.txt")));
+}
+
+TEST_F(FolderCompare, left_only_folder_counts_its_files_not_itself)
+{
+    writeLeft(QStringLiteral("gone/1"), "a");
+    writeLeft(QStringLiteral("gone/2"), "bb");
+    writeLeft(QStringLiteral("gone/3"), "ccc");
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(statusOf(result, QStringLiteral("gone")), ZPFolderStatus::LeftOnly);
+    EXPECT_EQ(statusOf(result, QStringLiteral("gone/2")), ZPFolderStatus::LeftOnly);
+    EXPECT_EQ(result.leftOnlyCount, 3);
+    EXPECT_EQ(result.totalCount, 3);
+    EXPECT_EQ(result.netSizeChange, -6);
+}
+
+TEST_F(FolderCompare, one_deep_right_only_file_makes_every_folder_above_it_different)
+{
+    writeLeft(QStringLiteral("a/b/c/keep.txt"), "k");
+    writeRight(QStringLiteral("a/b/c/keep.txt"), "k");
+    writeRight(QStringLiteral("a/b/c/new.txt"), "n");
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(statusOf(result, QStringLiteral("a/b/c/new.txt")), ZPFolderStatus::RightOnly);
+    for (const char *folder : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(statusOf(result, QString::fromLatin1(folder)), ZPFolderStatus::Different) << folder;
+    EXPECT_EQ(result.root->status, ZPFolderStatus::Identical);
+}
+
+TEST_F(FolderCompare, folder_empty_on_both_sides_is_identical)
+{
+    tree.makeFolder(QStringLiteral("left/empty"));
+    tree.makeFolder(QStringLiteral("right/empty"));
+    EXPECT_EQ(statusOf(run(), QStringLiteral("empty")), ZPFolderStatus::Identical);
+}
+
+TEST_F(FolderCompare, file_on_one_side_and_folder_on_the_other_is_an_uncounted_folder_node)
+{
+    writeLeft(QStringLiteral("thing"), "12345");
+    writeRight(QStringLiteral("thing/inside.txt"), "x");
+    const ZPFolderCompareResult result = run();
+    const ZPFolderNode *thing = find(*result.root, QStringLiteral("thing"));
+    ASSERT_NE(thing, nullptr);
+    EXPECT_TRUE(thing->isDirectory);
+    EXPECT_FALSE(thing->leftPath.isEmpty());
+    EXPECT_FALSE(thing->rightPath.isEmpty());
+    EXPECT_EQ(thing->status, ZPFolderStatus::Different);
+    EXPECT_EQ(result.totalCount, 1);
+    EXPECT_EQ(result.netSizeChange, 1);
+}
+
+TEST_F(FolderCompare, folder_spelled_differently_gets_a_second_node_for_right_only_entries)
+{
+    writeLeft(QStringLiteral("Docs/a.txt"), "a");
+    writeRight(QStringLiteral("docs/a.txt"), "a");
+    writeRight(QStringLiteral("docs/new.txt"), "n");
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(statusOf(result, QStringLiteral("Docs/a.txt")), ZPFolderStatus::Identical);
+    const ZPFolderNode *second = find(*result.root, QStringLiteral("docs"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->leftPath.isEmpty());
+    EXPECT_TRUE(second->rightPath.isEmpty());
+    EXPECT_EQ(second->status, ZPFolderStatus::Different);
+    EXPECT_EQ(statusOf(result, QStringLiteral("docs/new.txt")), ZPFolderStatus::RightOnly);
+}
+
+TEST_F(FolderCompare, names_differing_only_in_case_on_one_side_are_both_compared)
+{
+    writeLeft(QStringLiteral("Notes.txt"), "12345");
+    writeLeft(QStringLiteral("notes.txt"), "1234567");
+    writeRight(QStringLiteral("notes.txt"), "1234567");
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(statusOf(result, QStringLiteral("notes.txt")), ZPFolderStatus::Identical);
+    EXPECT_EQ(statusOf(result, QStringLiteral("Notes.txt")), ZPFolderStatus::LeftOnly);
+    EXPECT_EQ(result.totalCount, 2);
+    EXPECT_EQ(result.netSizeChange, -5);
+}
+
+TEST_F(FolderCompare, case_twins_on_both_sides_pair_by_exact_spelling)
+{
+    writeLeft(QStringLiteral("A.txt"), "1");
+    writeLeft(QStringLiteral("a.txt"), "22");
+    writeRight(QStringLiteral("a.txt"), "22");
+    writeRight(QStringLiteral("A.txt"), "1");
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(result.identicalCount, 2);
+    EXPECT_EQ(result.totalCount, 2);
+}
+
+TEST_F(FolderCompare, invalid_utf8_name_does_not_match_its_lookalike)
+{
+    tree.makeFolder(QStringLiteral("left"));
+    tree.makeFolder(QStringLiteral("right"));
+    folders::writeRawName(QFile::encodeName(left()), QByteArray("bad\xff.txt"), "left");
+    folders::writeRawName(QFile::encodeName(right()), QByteArray("bad\xef\xbf\xbd.txt"), "right");
+    const ZPFolderCompareResult result = compare(left(), right());
+    EXPECT_EQ(result.leftOnlyCount, 1);
+    EXPECT_EQ(result.rightOnlyCount, 1);
+}
+
+TEST_F(FolderCompare, unfollowed_link_is_compared_as_a_file_of_the_link_size)
+{
+    // The link's own size is the length of "target.txt"; the target holds 20 bytes.
+    writeLeft(QStringLiteral("target.txt"), QByteArray(20, 't'));
+    tree.symlink(QStringLiteral("left/link"), QStringLiteral("target.txt"));
+    writeRight(QStringLiteral("target.txt"), QByteArray(20, 't'));
+    writeRight(QStringLiteral("link"), QByteArray(20, 't'));
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(statusOf(result, QStringLiteral("link")), ZPFolderStatus::Different);
+    EXPECT_EQ(find(*result.root, QStringLiteral("link"))->leftSize, 10u);
+}
+
+TEST(FolderStatusTitle, every_value_has_a_title)
+{
+    EXPECT_EQ(ZPFolderCompareEngine::statusTitle(qint64(0)), QStringLiteral("Identical"));
+    EXPECT_EQ(ZPFolderCompareEngine::statusTitle(qint64(1)), QStringLiteral("Different"));
+    EXPECT_EQ(ZPFolderCompareEngine::statusTitle(qint64(2)), QStringLiteral("Left only"));
+    EXPECT_EQ(ZPFolderCompareEngine::statusTitle(qint64(3)), QStringLiteral("Right only"));
+    EXPECT_EQ(ZPFolderCompareEngine::statusTitle(qint64(42)), QStringLiteral("Identical"));
+}
+
+} // namespace

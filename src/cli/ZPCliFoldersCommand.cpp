@@ -17,6 +17,9 @@ namespace {
 // Progress on a terminal is redrawn once per this many entries: often enough
 // to look alive, rarely enough to cost nothing next to the walk.
 constexpr qint64 kEntriesPerProgressUpdate = 4096;
+// The JSON of a large comparison goes out in pieces of about this size, so
+// the document is never held in memory whole.
+constexpr qsizetype kJsonFlushBytes = 1 << 20;
 
 const char kHelp[] =
     "Usage: zephyne-cli folders [OPTIONS] LEFT RIGHT\n"
@@ -116,12 +119,12 @@ void writeNode(ZPJsonWriter &json, const ZPFolderNode &node)
     json.endObject();
 }
 
-QByteArray jsonOf(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
+void writeJson(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
 {
     QList<const ZPFolderNode *> nodes;
     ZPFolderCompareEngine::collectReportNodes(*result.root, nodes);
     QByteArray out;
-    out.reserve(256 + nodes.size() * 256);
+    out.reserve(kJsonFlushBytes + 4096);
     ZPJsonWriter json(out);
     json.beginObject();
     json.key("left"); json.string(request.left);
@@ -137,12 +140,17 @@ QByteArray jsonOf(const Request &request, const ZPFolderCompareResult &result, c
     }
     json.key("nodes");
     json.beginArray();
-    for (const ZPFolderNode *node : nodes)
+    for (const ZPFolderNode *node : nodes) {
         writeNode(json, *node);
+        if (out.size() >= kJsonFlushBytes) {
+            ZPCliOutput::writeOut(out);
+            out.resize(0);
+        }
+    }
     json.endArray();
     json.endObject();
     out.append('\n');
-    return out;
+    ZPCliOutput::writeOut(out);
 }
 
 QByteArray colouredStatus(ZPFolderStatus status, bool colour)
@@ -292,7 +300,7 @@ int runFoldersCommand(const QStringList &words)
     QString mergedFolder;
     const bool acted = runAction(*request, result, &mergedFolder);
     if (request->json)
-        ZPCliOutput::writeOut(jsonOf(*request, result, mergedFolder));
+        writeJson(*request, result, mergedFolder);
     else
         ZPCliOutput::writeOut(textOf(result) + (mergedFolder.isEmpty() ? QByteArray() : mergedFolder.toUtf8() + '\n'));
     if (!acted)

@@ -121,7 +121,12 @@ QString ZPFileName::join(const QString &folder, const QString &name)
 {
     if (folder.isEmpty())
         return name;
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
+    const bool needsSlash = !folder.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(folder.size() + qsizetype(needsSlash) + name.size());
+    path.append(folder);
+    if (needsSlash)
+        path.append(QLatin1Char('/'));
+    path.append(name);
+    return path;
 }

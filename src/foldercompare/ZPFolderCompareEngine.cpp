@@ -10,21 +10,59 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
-// The records of one side grouped by lower-cased relative path. Nearly every
-// group has one member, kept in `first`; the rare further members (names that
-// differ only in case within one folder) go to `more`.
+// A relative path as a key that ignores letter case. The hash folds case
+// character by character once, when the key is made, so no lower-cased copy
+// of each path is needed and lookups do not hash the path again.
+struct CaseInsensitiveKey {
+    QString text;
+    size_t foldedHash = 0;
+
+    explicit CaseInsensitiveKey(const QString &path) : text(path), foldedHash(foldedHashOf(path)) {}
+
+    bool operator==(const CaseInsensitiveKey &other) const
+    {
+        return foldedHash == other.foldedHash && text.compare(other.text, Qt::CaseInsensitive) == 0;
+    }
+
+    static size_t foldedHashOf(const QString &text)
+    {
+        size_t hash = 0;
+        for (qsizetype index = 0; index < text.size(); ++index) {
+            char32_t codePoint = text.at(index).unicode();
+            if (QChar::isHighSurrogate(codePoint) && index + 1 < text.size() && text.at(index + 1).isLowSurrogate()) {
+                ++index;
+                codePoint = QChar::surrogateToUcs4(char16_t(codePoint), text.at(index).unicode());
+            }
+            hash = hash * 31 + QChar::toCaseFolded(codePoint);
+        }
+        return hash;
+    }
+};
+
+size_t qHash(const CaseInsensitiveKey &key, size_t seed = 0)
+{
+    return key.foldedHash ^ seed;
+}
+
+// The records of one side grouped by relative path ignoring case. Nearly
+// every group has one member, kept in `first`; the rare further members
+// (names that differ only in case within one folder) go to `more`.
 struct CaseGroups {
-    QHash<QString, qsizetype> first;
-    QHash<QString, QList<qsizetype>> more;
+    QList<CaseInsensitiveKey> keys;  // one per record, in record order
+    QHash<CaseInsensitiveKey, qsizetype> first;
+    QHash<CaseInsensitiveKey, QList<qsizetype>> more;
 
     explicit CaseGroups(const ZPPathRecords &records)
     {
+        keys.reserve(records.size());
         first.reserve(records.size());
         for (qsizetype index = 0; index < records.size(); ++index) {
-            const QString key = records.at(index).relative.toLower();
+            keys.append(CaseInsensitiveKey(records.at(index).relative));
+            const CaseInsensitiveKey &key = keys.last();
             if (!first.contains(key))
                 first.insert(key, index);
             else
@@ -32,7 +70,9 @@ struct CaseGroups {
         }
     }
 
-    QList<qsizetype> members(const QString &key) const
+    bool isFirstMember(qsizetype index) const { return first.value(keys.at(index), -1) == index; }
+
+    QList<qsizetype> members(const CaseInsensitiveKey &key) const
     {
         QList<qsizetype> found;
         const auto head = first.constFind(key);
@@ -43,6 +83,19 @@ struct CaseGroups {
         return found;
     }
 };
+
+// Creates the node for `relative` (whose last "/" is at `slash`, or -1) below
+// the parent and enters it in the lookup.
+ZPFolderNode *appendNode(ZPFolderNode &parent, const QString &relative, qsizetype slash,
+                         ZPFolderCompareEngine::NodeLookup &lookup)
+{
+    auto node = std::make_unique<ZPFolderNode>();
+    node->relativePath = relative;
+    node->name = relative.mid(slash + 1);
+    ZPFolderNode *placed = parent.appendChild(std::move(node));
+    lookup.insert(relative, placed);
+    return placed;
+}
 
 using Pair = std::pair<const ZPPathRecord *, const ZPPathRecord *>;
 
@@ -85,8 +138,7 @@ public:
 
     void add(const ZPPathRecord *left, const ZPPathRecord *right)
     {
-        const QString &relative = left ? left->relative : right->relative;
-        ZPFolderNode *node = ZPFolderCompareEngine::nodeForRelative(relative, m_lookup, *m_result.root);
+        ZPFolderNode *node = nodeFor(left ? left->relative : right->relative);
         if (left) {
             node->leftPath = left->absolute;
             node->leftEntryPath = left->entryPath;
@@ -104,6 +156,24 @@ public:
     }
 
 private:
+    // The node for the path; the parent of the previous path is remembered,
+    // which spares the lookup (and a copy of the parent's path) for the
+    // siblings that follow it in walk order.
+    ZPFolderNode *nodeFor(const QString &relative)
+    {
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        const QStringView parentPath = slash < 0 ? QStringView() : QStringView(relative).left(slash);
+        if (m_lastParent == nullptr || parentPath != m_lastParentPath) {
+            ZPFolderNode *node = ZPFolderCompareEngine::nodeForRelative(relative, m_lookup, *m_result.root);
+            m_lastParent = node->parent;
+            m_lastParentPath = parentPath.toString();
+            return node;
+        }
+        if (ZPFolderNode *existing = m_lookup.value(relative))
+            return existing;
+        return appendNode(*m_lastParent, relative, slash, m_lookup);
+    }
+
     static ZPFolderStatus statusOf(const ZPPathRecord *left, const ZPPathRecord *right, bool isDirectory)
     {
         if (left && right)
@@ -130,6 +200,8 @@ private:
 
     ZPFolderCompareResult &m_result;
     ZPFolderCompareEngine::NodeLookup m_lookup;
+    ZPFolderNode *m_lastParent = nullptr;
+    QString m_lastParentPath;
 };
 
 ZPPathRecords scanSide(const QUrl &folder, const ZPFolderCompareEngine::Progress &progress)
@@ -184,12 +256,7 @@ ZPFolderNode *ZPFolderCompareEngine::nodeForRelative(const QString &relative, No
         parent->isDirectory = true;
         parent->expanded = true;
     }
-    auto node = std::make_unique<ZPFolderNode>();
-    node->relativePath = relative;
-    node->name = relative.mid(slash + 1);
-    ZPFolderNode *placed = parent->appendChild(std::move(node));
-    lookup.insert(relative, placed);
-    return placed;
+    return appendNode(*parent, relative, slash, lookup);
 }
 
 void ZPFolderCompareEngine::sortTree(ZPFolderNode &node)
@@ -200,8 +267,14 @@ void ZPFolderCompareEngine::sortTree(ZPFolderNode &node)
 ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, const QUrl &right,
                                                              const Progress &progress)
 {
+    // Without a progress callback, which is called on this thread only, the
+    // right side is walked on a second thread while this one walks the left.
+    ZPPathRecords rightRecords;
+    std::future<ZPPathRecords> rightScan;
+    if (!progress)
+        rightScan = std::async(std::launch::async, scanSide, right, progress);
     const ZPPathRecords leftRecords = scanSide(left, progress);
-    const ZPPathRecords rightRecords = scanSide(right, progress);
+    rightRecords = progress ? scanSide(right, progress) : rightScan.get();
 
     ZPFolderCompareResult result;
     result.root = std::make_shared<ZPFolderNode>();
@@ -214,23 +287,28 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
     const CaseGroups leftGroups(leftRecords);
     const CaseGroups rightGroups(rightRecords);
     TreeBuilder builder(result);
-    for (auto group = leftGroups.first.cbegin(); group != leftGroups.first.cend(); ++group) {
-        const auto rightHead = rightGroups.first.constFind(group.key());
-        const bool single = !leftGroups.more.contains(group.key()) && !rightGroups.more.contains(group.key());
+    // Records are taken in walk order, each case group once at its first
+    // member, so that consecutive entries mostly share their parent folder.
+    for (qsizetype index = 0; index < leftRecords.size(); ++index) {
+        if (!leftGroups.isFirstMember(index))
+            continue;
+        const CaseInsensitiveKey &key = leftGroups.keys.at(index);
+        const bool single = !leftGroups.more.contains(key) && !rightGroups.more.contains(key);
         if (single) {
-            builder.add(&leftRecords.at(*group),
+            const auto rightHead = rightGroups.first.constFind(key);
+            builder.add(&leftRecords.at(index),
                         rightHead == rightGroups.first.cend() ? nullptr : &rightRecords.at(*rightHead));
             continue;
         }
-        for (const Pair &pair : pairMembers(leftRecords, leftGroups.members(group.key()), rightRecords,
-                                            rightGroups.members(group.key())))
+        for (const Pair &pair : pairMembers(leftRecords, leftGroups.members(key), rightRecords, rightGroups.members(key)))
             builder.add(pair.first, pair.second);
     }
-    for (auto group = rightGroups.first.cbegin(); group != rightGroups.first.cend(); ++group) {
-        if (leftGroups.first.contains(group.key()))
+    for (qsizetype index = 0; index < rightRecords.size(); ++index) {
+        const CaseInsensitiveKey &key = rightGroups.keys.at(index);
+        if (!rightGroups.isFirstMember(index) || leftGroups.first.contains(key))
             continue;
-        for (qsizetype index : rightGroups.members(group.key()))
-            builder.add(nullptr, &rightRecords.at(index));
+        for (qsizetype member : rightGroups.members(key))
+            builder.add(nullptr, &rightRecords.at(member));
     }
     sortTree(root);
     rollUpDirectoryStatus(root);

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 struct ZPFolderWalker::Entry {
     QByteArray nativeName;
@@ -105,8 +106,10 @@ QList<ZPFolderWalker::Entry> ZPFolderWalker::readFolder(const QByteArray &native
         Entry entry;
         if (!describeEntry(descriptor, found, entry))
             continue;
-        entry.nativeName = QByteArray(found->d_name);
-        entry.name = ZPFileName::decode(entry.nativeName);
+        const qsizetype nameLength = qsizetype(std::strlen(found->d_name));
+        if (entry.isDirectory)
+            entry.nativeName = QByteArray(found->d_name, nameLength);
+        entry.name = ZPFileName::decode(found->d_name, nameLength);
         entries.append(std::move(entry));
     }
     ::closedir(folder);
@@ -122,7 +125,8 @@ void ZPFolderWalker::walkFolder(const QByteArray &nativeFolder, const QString &f
     for (const Entry &entry : entries) {
         const QString relative = ZPFileName::join(relativeFolder, entry.name);
         const QString absolute = ZPFileName::join(folder, entry.name);
-        const QString entryPath = ZPFileName::join(entryFolder, entry.name);
+        // Outside followed links the entry path is the absolute path: share it.
+        const QString entryPath = entryFolder.isSharedWith(folder) ? absolute : ZPFileName::join(entryFolder, entry.name);
         if (entry.isSymbolicLink && m_followLinks) {
             recordFollowedLink(entry, absolute, relative, entryPath);
             continue;

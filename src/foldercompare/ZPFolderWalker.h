@@ -23,7 +23,8 @@ public:
                    bool includeHidden, bool followLinks);
 
     // Records every entry below `folder` with relative paths under `prefix`;
-    // `entryBase` is `folder` as reached inside the scanned tree. A folder
+    // `entryBase` is `folder` as reached inside the scanned tree (pass the
+    // same string as `folder` when they are the same path). A folder
     // whose canonical path is in the visited set is not walked again.
     void walkRoot(const QString &folder, const QString &prefix, const QString &entryBase);
 

@@ -21,6 +21,8 @@ struct ZPPathRecord {
     quint64 size = 0;
 };
 
+Q_DECLARE_TYPEINFO(ZPPathRecord, Q_RELOCATABLE_TYPE);
+
 // The entries of one side in the order the walk found them. Every entry is
 // kept, also where two names differ only in letter case (which one folder can
 // hold on Linux); the comparison matches the two sides ignoring case.

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Times `zephyne-cli folders --json` on two trees of about 100,000 entries each
+# against `find` listing the same two trees with sizes (the floor: no
+# comparison can list the trees faster), and measures the CLI's peak memory.
+#
+#   bench/folders-vs-find.sh [WORK_DIR]
+#
+# WORK_DIR (default /tmp/zephyne-bench-folders) receives the trees; they are
+# kept between runs and rebuilt only when missing.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=${1:-/tmp/zephyne-bench-folders}
+build_dir=${ZEPHYNE_BUILD_DIR:-$top/build}
+cli=$build_dir/bin/zephyne-cli
+
+"$top/scripts/install-deps.sh" "$top/bench/packages.txt"
+"$top/scripts/build.sh" --target zephyne-cli ZPFolderSortBench -j2 >/dev/null
+
+# 20 top folders x 20 subfolders x 250 files, plus the folders: 100,420 entries.
+# The right tree differs from the left in a few sizes, a few one-sided files
+# and one one-sided folder, so every status shows up.
+make_tree() {
+    local root=$1 variant=$2
+    mkdir -p "$root"
+    for ((top_index = 0; top_index < 20; ++top_index)); do
+        for ((sub_index = 0; sub_index < 20; ++sub_index)); do
+            local folder="$root/Project $top_index/part$sub_index"
+            mkdir -p "$folder"
+            for ((file_index = 0; file_index < 250; ++file_index)); do
+                local size=$(( (file_index * 7 + sub_index) % 64 ))
+                if [ "$variant" = right ] && (( file_index % 97 == 0 )); then size=$((size + 1)); fi
+                printf '%*s' "$size" '' > "$folder/file$file_index.txt"
+            done
+        done
+    done
+    if [ "$variant" = right ]; then
+        mkdir -p "$root/only on the right"
+        : > "$root/only on the right/new.txt"
+        rm -f "$root/Project 3/part7/file42.txt"
+    else
+        : > "$root/Project 0/left-only.txt"
+    fi
+}
+
+if [ ! -f "$work/.complete" ]; then
+    rm -rf "$work"
+    echo "Building two trees of about 100,000 entries in $work ..." >&2
+    make_tree "$work/left" left
+    make_tree "$work/right" right
+    touch "$work/.complete"
+fi
+
+left_count=$(find "$work/left" | wc -l)
+right_count=$(find "$work/right" | wc -l)
+echo "Entries: left $left_count, right $right_count" >&2
+
+hyperfine --warmup 2 --runs 10 --export-markdown "$work/hyperfine.md" \
+    -n "find (listing floor)" "find '$work/left' '$work/right' -printf '%s %p\n' >/dev/null" \
+    -n "zephyne-cli folders --json" "'$cli' folders --json '$work/left' '$work/right' >/dev/null; test \$? -le 1"
+
+echo >&2
+echo "Peak memory:" >&2
+for label in find zephyne-cli; do
+    if [ "$label" = find ]; then
+        command=(find "$work/left" "$work/right" -printf '%s %p\n')
+    else
+        command=("$cli" folders --json "$work/left" "$work/right")
+    fi
+    /usr/bin/time -v "${command[@]}" 2>"$work/time-$label.txt" >/dev/null || true
+    echo "  $label: $(grep 'Maximum resident set size' "$work/time-$label.txt" | awk '{print $NF}') KiB" >&2
+done
+
+sort_bench=$build_dir/bin/ZPFolderSortBench
+if [ -x "$sort_bench" ]; then
+    echo >&2
+    ZP_BENCH_LEFT="$work/left" ZP_BENCH_RIGHT="$work/right" "$sort_bench" --benchmark_min_time=1
+fi

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -47,6 +49,22 @@ QByteArray temporaryNameBeside(const QByteArray &destination)
 {
     const quint64 random = QRandomGenerator::global()->generate64();
     return parentOf(destination) + "/.zephyne-partial-" + QByteArray::number(random, 16);
+}
+
+QByteArray canonical(const QByteArray &path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : QByteArray();
+}
+
+// Whether `folder` is `item` or lies below it, links resolved.
+bool isInside(const QByteArray &folder, const QByteArray &item)
+{
+    const QByteArray folderPath = canonical(folder);
+    const QByteArray itemPath = canonical(item);
+    if (folderPath.isEmpty() || itemPath.isEmpty())
+        return false;
+    return folderPath == itemPath || folderPath.startsWith(itemPath.endsWith('/') ? itemPath : itemPath + '/');
 }
 
 bool lstatPath(const QByteArray &path, struct stat *status)
@@ -155,6 +173,11 @@ bool ZPFileCopier::copyItem(const QString &source, const QString &destination, b
     const QByteArray nativeDestination = ZPFileName::encode(destination);
     if (!makeFolder(ZPFileName::decode(parentOf(nativeDestination)), error))
         return false;
+    if (isInside(parentOf(nativeDestination), ZPFileName::encode(source))) {
+        fail(error, EINVAL, QStringLiteral("Could not copy “%1” to “%2”: a folder cannot be copied into itself.")
+                                .arg(source, destination));
+        return false;
+    }
     if (!overwrite && exists(destination)) {
         failCopy(error, EEXIST, source, destination);
         return false;

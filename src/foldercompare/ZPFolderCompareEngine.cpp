@@ -7,6 +7,7 @@
 #include "foldercompare/ZPNameOrder.h"
 #include "store/ZPAppSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -214,7 +215,7 @@ ZPPathRecords scanSide(const QUrl &folder, const ZPFolderCompareEngine::Progress
 
 QString lastComponentOr(const QString &path, const QString &fallback)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
     return name.isEmpty() ? fallback : name;
 }
 

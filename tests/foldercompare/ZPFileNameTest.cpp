@@ -1,5 +1,7 @@
 #include "foldercompare/ZPFileName.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,18 @@ TEST(FileName, an_invalid_byte_and_the_replacement_character_decode_differently)
 TEST(FileName, valid_utf8_decodes_as_usual)
 {
     EXPECT_EQ(ZPFileName::decode(QByteArray("caf\xc3\xa9")), QStringLiteral("café"));
+}
+
+TEST(FileName, random_byte_names_survive_the_round_trip)
+{
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes(1 + int(random.bounded(12)), Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = char(1 + random.bounded(255));  // any byte but NUL
+        const QString name = ZPFileName::decode(bytes);
+        ASSERT_EQ(ZPFileName::encode(name), bytes) << bytes.toHex().constData();
+    }
 }
 
 } // namespace

@@ -95,6 +95,16 @@ TEST_F(FolderActions, copy_of_a_vanished_source_names_it_and_keeps_the_destinati
     EXPECT_EQ(contentOf(destination), "kept");
 }
 
+TEST_F(FolderActions, a_folder_is_never_copied_into_itself)
+{
+    tree.write(QStringLiteral("outer/a.txt"), "a");
+    ZPFolderError error;
+    EXPECT_FALSE(ZPFolderCompareEngine::copyItemFrom(tree.path(QStringLiteral("outer")),
+                                                     tree.path(QStringLiteral("outer/inner/outer")), true, &error));
+    EXPECT_TRUE(error.message.contains(QLatin1String("into itself"))) << qPrintable(error.message);
+    EXPECT_EQ(entriesOf(tree.path(QStringLiteral("outer/inner"))), QStringList());
+}
+
 TEST_F(FolderActions, copy_with_an_empty_path_fails_with_missing_path)
 {
     ZPFolderError error;

@@ -44,6 +44,13 @@ TEST_F(FolderCompare, two_empty_folders_give_an_empty_tree_and_zero_counts)
     EXPECT_EQ(result.root->rightPath, right());
 }
 
+TEST_F(FolderCompare, root_is_named_after_the_left_folder_even_with_a_trailing_slash)
+{
+    const ZPFolderCompareResult result = run();
+    EXPECT_EQ(compare(left() + QStringLiteral("/"), right()).root->name, QStringLiteral("left"));
+    EXPECT_TRUE(result.root->isDirectory);
+}
+
 TEST_F(FolderCompare, missing_left_folder_makes_every_right_entry_right_only)
 {
     writeRight(QStringLiteral("d/a.txt"), "abc");

@@ -1,5 +1,7 @@
 #include "cli/ZPJsonWriter.h"
 
+#include <algorithm>
+
 void ZPJsonWriter::separate()
 {
     if (m_afterKey) {
@@ -58,6 +60,14 @@ void ZPJsonWriter::appendEscaped(QByteArray &out, QStringView text)
     static const char kHexDigits[] = "0123456789abcdef";
     out.append('"');
     const QByteArray utf8 = text.toUtf8();
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char byte) {
+        const auto unit = static_cast<unsigned char>(byte);
+        return unit >= 0x20 && unit != '"' && unit != '\\';
+    });
+    if (plain) {
+        out.append(utf8).append('"');
+        return;
+    }
     for (const char byte : utf8) {
         const auto unit = static_cast<unsigned char>(byte);
         switch (unit) {

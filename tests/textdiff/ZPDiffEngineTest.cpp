@@ -227,3 +227,22 @@ TEST(ZPDiffEngineCombinedText, empty_and_unknown_rows_give_nothing)
     EXPECT_EQ(ZPDiffEngine::mergedTextFromResult(unknown, false), QStringLiteral("a"));
     EXPECT_EQ(ZPDiffEngine::combinedTextFromResult(unknown), QStringLiteral("a"));
 }
+
+TEST(ZPDiffEngineSplitStorage, lines_are_independent_terminated_strings_and_the_text_is_untouched)
+{
+    const QString text = QStringLiteral("alpha\r\nbeta\ngamma");
+    QStringList lines = ZPDiffEngine::splitLines(text);
+    ASSERT_EQ(lines, (QStringList{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(text, QStringLiteral("alpha\r\nbeta\ngamma"));
+    for (const QString &line : std::as_const(lines))
+        EXPECT_EQ(line.constData()[line.size()], QChar(u'\0')) << qPrintable(line);
+
+    lines[0].append(QStringLiteral("!!!"));
+    lines[1][0] = QLatin1Char('B');
+    EXPECT_EQ(lines, (QStringList{"alpha!!!", "Beta", "gamma"}));
+
+    QString last = lines.takeLast();
+    lines.clear();
+    last.append(QStringLiteral(" and more"));
+    EXPECT_EQ(last, QStringLiteral("gamma and more"));
+}

@@ -5,6 +5,7 @@
 #include "textdiff/ZPLineInterner.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -14,15 +15,34 @@ struct InternedLines {
     quint32 idCount = 0;
 };
 
-// Normalises every line once, with the settings read once for the whole alignment.
+// Below this many left lines, looking them up on a second thread costs more
+// than it saves (starting a thread is tens of microseconds).
+constexpr qsizetype kParallelLookUpLines = 100'000;
+
+std::vector<quint32> lookedUpInTwoHalves(const ZPLineInterner &interner, const QStringList &lines)
+{
+    if (lines.size() < kParallelLookUpLines)
+        return interner.lookUp(lines, 0, lines.size());
+    const qsizetype half = lines.size() / 2;
+    std::vector<quint32> firstHalf;
+    std::thread worker([&] { firstHalf = interner.lookUp(lines, 0, half); });
+    const std::vector<quint32> secondHalf = interner.lookUp(lines, half, lines.size());
+    worker.join();
+    firstHalf.insert(firstHalf.end(), secondHalf.begin(), secondHalf.end());
+    return firstHalf;
+}
+
+// Normalises every line once, with the settings read once for the whole
+// alignment. Only right lines get ids of their own: a left line that occurs
+// nowhere on the right can never be matched, so all such lines share one id.
 InternedLines internBoth(const QStringList &a, const QStringList &b)
 {
     const ZPAppSettings *settings = ZPAppSettings::shared();
-    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase(), a.size() + b.size());
+    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase(), b.size());
     InternedLines lines;
-    lines.left = interner.intern(a);
     lines.right = interner.intern(b);
-    lines.idCount = interner.distinctCount();
+    lines.left = lookedUpInTwoHalves(interner, a);
+    lines.idCount = interner.absentId() + 1;
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "textdiff/ZPDiffEngine.h"
 
+#include "core/ZPLargePages.h"
 #include "store/ZPAppSettings.h"
 #include "textdiff/ZPIdAlignment.h"
 #include "textdiff/ZPLineInterner.h"
@@ -134,6 +135,7 @@ QStringList ZPDiffEngine::splitLines(QString &&text)
     const qsizetype length = buffer.size();
     QStringList lines;
     lines.reserve(lineCountOf(QStringView(buffer)));
+    ZPLargePages::adviseForCapacity(lines);
     qsizetype lineStart = 0;
     for (qsizetype index = 0; index < length; ++index) {
         const char16_t unit = characters[index];
@@ -181,6 +183,7 @@ ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStri
     const auto matchOf = [&](qsizetype index) { return index < map.size() ? map[index] : qint64(-1); };
 
     result.rows.reserve(rowCountOf(map, leftCount, rightCount));
+    ZPLargePages::adviseForCapacity(result.rows);
     qsizetype leftIndex = 0;
     qsizetype rightIndex = 0;
     while (leftIndex < leftCount || rightIndex < rightCount) {

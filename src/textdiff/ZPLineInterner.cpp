@@ -1,5 +1,7 @@
 #include "textdiff/ZPLineInterner.h"
 
+#include "core/ZPLargePages.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -31,10 +33,13 @@ QString withoutWhitespace(const QString &line)
 ZPLineInterner::ZPLineInterner(bool ignoreWhitespace, bool ignoreCase, qsizetype expectedLineCount)
     : m_ignoreWhitespace(ignoreWhitespace)
     , m_ignoreCase(ignoreCase)
-    , m_slots(slotCountFor(expectedLineCount))
-    , m_mask(m_slots.size() - 1)
+    , m_mask(slotCountFor(expectedLineCount) - 1)
 {
+    m_slots.reserve(m_mask + 1);
+    ZPLargePages::adviseForCapacity(m_slots);
+    m_slots.resize(m_mask + 1);
     m_keys.reserve(size_t(expectedLineCount));
+    ZPLargePages::adviseForCapacity(m_keys);
 }
 
 QString ZPLineInterner::keyOf(const QString &line, bool ignoreWhitespace, bool ignoreCase)
@@ -49,6 +54,7 @@ std::vector<quint32> ZPLineInterner::intern(const QStringList &lines)
 {
     std::vector<quint32> ids;
     ids.reserve(size_t(lines.size()));
+    ZPLargePages::adviseForCapacity(ids);
     for (const QString &line : lines)
         ids.push_back(idOf(line));
     return ids;
@@ -58,6 +64,7 @@ std::vector<quint32> ZPLineInterner::lookUp(const QStringList &lines, qsizetype 
 {
     std::vector<quint32> ids;
     ids.reserve(size_t(end - begin));
+    ZPLargePages::adviseForCapacity(ids);
     const bool keyIsLine = !m_ignoreWhitespace && !m_ignoreCase;
     for (qsizetype lineIndex = begin; lineIndex < end; ++lineIndex) {
         const QString &line = lines[lineIndex];

@@ -87,9 +87,10 @@ std::optional<Request> requestFrom(const ZPCliArguments &arguments)
         request.action = Action::Merge;
         request.mergeInto = ZPCliOperands::absolutePath(*mergeInto);
     }
-    if (!ZPCliOperands::requireFolder(request.left) || !ZPCliOperands::requireFolder(request.right))
+    if (!ZPCliOperands::requireFolder(arguments.operands().at(0))
+        || !ZPCliOperands::requireFolder(arguments.operands().at(1)))
         return std::nullopt;
-    if (request.action == Action::Merge && !ZPCliOperands::requireFolder(request.mergeInto))
+    if (mergeInto && !ZPCliOperands::requireFolder(*mergeInto))
         return std::nullopt;
     return request;
 }

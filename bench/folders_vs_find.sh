@@ -3,7 +3,7 @@
 # against `find` listing the same two trees with sizes (the floor: no
 # comparison can list the trees faster), and measures the CLI's peak memory.
 #
-#   bench/folders-vs-find.sh [WORK_DIR]
+#   bench/folders_vs_find.sh [WORK_DIR]
 #
 # WORK_DIR (default /tmp/zephyne-bench-folders) receives the trees; they are
 # kept between runs and rebuilt only when missing.
@@ -14,7 +14,7 @@ build_dir=${ZEPHYNE_BUILD_DIR:-$top/build}
 cli=$build_dir/bin/zephyne-cli
 
 "$top/scripts/install-deps.sh" "$top/bench/packages.txt"
-"$top/scripts/build.sh" --target zephyne-cli ZPFolderSortBench -j2 >/dev/null
+"$top/scripts/build.sh" --target zephyne-cli bench_folder_sort -j2 >/dev/null
 
 # 20 top folders x 20 subfolders x 250 files, plus the folders: 100,420 entries.
 # The right tree differs from the left in a few sizes, a few one-sided files
@@ -70,7 +70,7 @@ for label in find zephyne-cli; do
     echo "  $label: $(grep 'Maximum resident set size' "$work/time-$label.txt" | awk '{print $NF}') KiB" >&2
 done
 
-sort_bench=$build_dir/bin/ZPFolderSortBench
+sort_bench=$build_dir/bin/bench_folder_sort
 if [ -x "$sort_bench" ]; then
     echo >&2
     ZP_BENCH_LEFT="$work/left" ZP_BENCH_RIGHT="$work/right" "$sort_bench" --benchmark_min_time=1

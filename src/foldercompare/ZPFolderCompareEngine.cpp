@@ -205,12 +205,19 @@ private:
     QString m_lastParentPath;
 };
 
-ZPPathRecords scanSide(const QUrl &folder, const ZPFolderCompareEngine::Progress &progress)
+// One side walked and grouped by case-insensitive path.
+struct ScannedSide {
+    ZPPathRecords records;
+    CaseGroups groups;
+};
+
+ScannedSide scanSide(const QUrl &folder, const ZPFolderCompareEngine::Progress &progress)
 {
     ZPPathRecords records;
     QSet<QString> visited;
     ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress);
-    return records;
+    CaseGroups groups(records);
+    return {std::move(records), std::move(groups)};
 }
 
 QString lastComponentOr(const QString &path, const QString &fallback)
@@ -269,13 +276,16 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
                                                              const Progress &progress)
 {
     // Without a progress callback, which is called on this thread only, the
-    // right side is walked on a second thread while this one walks the left.
-    ZPPathRecords rightRecords;
-    std::future<ZPPathRecords> rightScan;
+    // right side is walked and grouped on a second thread meanwhile.
+    std::future<ScannedSide> rightScan;
     if (!progress)
         rightScan = std::async(std::launch::async, scanSide, right, progress);
-    const ZPPathRecords leftRecords = scanSide(left, progress);
-    rightRecords = progress ? scanSide(right, progress) : rightScan.get();
+    const ScannedSide leftSide = scanSide(left, progress);
+    const ScannedSide rightSide = progress ? scanSide(right, progress) : rightScan.get();
+    const ZPPathRecords &leftRecords = leftSide.records;
+    const ZPPathRecords &rightRecords = rightSide.records;
+    const CaseGroups &leftGroups = leftSide.groups;
+    const CaseGroups &rightGroups = rightSide.groups;
 
     ZPFolderCompareResult result;
     result.root = std::make_shared<ZPFolderNode>();
@@ -285,8 +295,6 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
     root.name = lastComponentOr(root.leftPath, QStringLiteral("/"));
     root.isDirectory = true;
 
-    const CaseGroups leftGroups(leftRecords);
-    const CaseGroups rightGroups(rightRecords);
     TreeBuilder builder(result);
     // Records are taken in walk order, each case group once at its first
     // member, so that consecutive entries mostly share their parent folder.

@@ -16,6 +16,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"diff", "compare two files line by line", runDiffCommand},
+    {"duplicates", "find files with identical content in folders", runDuplicatesCommand},
 };
 
 QByteArray usage()

@@ -36,6 +36,36 @@ void ZPDigestWorkQueue::postFollowUp(std::function<void()> job)
     m_posted.notify_one();
 }
 
+bool ZPDigestWorkQueue::runNextJob()
+{
+    std::function<void()> job;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        job = takeNextJob();
+    }
+    if (!job)
+        return false;
+    job();
+    return true;
+}
+
+bool ZPDigestWorkQueue::hasQueuedJobs()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return !m_followUps.empty() || !m_jobs.empty();
+}
+
+// Called with the lock held; an empty function when nothing is queued.
+std::function<void()> ZPDigestWorkQueue::takeNextJob()
+{
+    std::deque<std::function<void()>> &source = m_followUps.empty() ? m_jobs : m_followUps;
+    if (source.empty())
+        return {};
+    std::function<void()> job = std::move(source.front());
+    source.pop_front();
+    return job;
+}
+
 void ZPDigestWorkQueue::runJobs()
 {
     for (;;) {
@@ -43,11 +73,9 @@ void ZPDigestWorkQueue::runJobs()
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_posted.wait(lock, [this] { return m_closing || !m_followUps.empty() || !m_jobs.empty(); });
-            std::deque<std::function<void()>> &source = m_followUps.empty() ? m_jobs : m_followUps;
-            if (source.empty())
+            job = takeNextJob();
+            if (!job)
                 return;
-            job = std::move(source.front());
-            source.pop_front();
         }
         job();
     }

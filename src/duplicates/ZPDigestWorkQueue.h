@@ -22,8 +22,13 @@ public:
 
     void post(std::function<void()> job);
     void postFollowUp(std::function<void()> job);
+    // Runs the next job on the calling thread, if there is one: a thread
+    // waiting for results lends a hand instead of idling.
+    bool runNextJob();
+    bool hasQueuedJobs();
 
 private:
+    std::function<void()> takeNextJob();
     void runJobs();
 
     QThreadPool m_pool;

@@ -88,7 +88,7 @@ std::vector<ZPDuplicateDigestStages::Match> ZPDuplicateDigestStages::matches(
         if (group.members.size() < 2)
             continue;
         for (const ZPDuplicateScanRecord *record : group.members) {
-            m_progressed.wait(lock, [record] { return record->contentDigestDone; });
+            waitHelping(lock, [record] { return record->contentDigestDone; });
             ++index;
             if (progressBlock && (index % kComparingReportInterval == 0 || index == total)) {
                 lock.unlock();
@@ -96,10 +96,23 @@ std::vector<ZPDuplicateDigestStages::Match> ZPDuplicateDigestStages::matches(
                 lock.lock();
             }
         }
-        m_progressed.wait(lock, [&group] { return group.stage == Stage::Settled; });
+        waitHelping(lock, [&group] { return group.stage == Stage::Settled; });
         std::move(group.matches.begin(), group.matches.end(), std::back_inserter(found));
     }
     return found;
+}
+
+// Runs queued digest jobs while the condition does not hold, and sleeps only
+// when none is left to run.
+void ZPDuplicateDigestStages::waitHelping(std::unique_lock<std::mutex> &lock, const std::function<bool()> &isDone)
+{
+    while (!isDone()) {
+        lock.unlock();
+        const bool ranJob = m_queue->runNextJob();
+        lock.lock();
+        if (!ranJob && !isDone() && !m_queue->hasQueuedJobs())
+            m_progressed.wait(lock);
+    }
 }
 
 QList<ZPUnreadablePath> ZPDuplicateDigestStages::unreadable() const

@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,6 +30,8 @@ public:
         std::vector<const ZPDuplicateScanRecord *> records;
     };
 
+    // Digests run on threadCount pool threads, and on the thread that waits
+    // for matches once the walk is over.
     explicit ZPDuplicateDigestStages(int threadCount);
     ~ZPDuplicateDigestStages();
 
@@ -59,6 +62,7 @@ private:
     void advanceWhenDigested(SizeGroup &group);
     void startFullDigests(SizeGroup &group);
     void settle(SizeGroup &group);
+    void waitHelping(std::unique_lock<std::mutex> &lock, const std::function<bool()> &isDone);
     void reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock, const ZPDuplicateScanRecord &record,
                          qint64 index, qint64 total) const;
 

@@ -74,8 +74,10 @@ QList<ZPDuplicateGroup> ZPDuplicateEngine::scanURLs(const QList<QUrl> &urls, con
 {
     const ZPAppSettings *settings = ZPAppSettings::shared();
     ZPDuplicateWalkState state;
-    // Declared after the records it hashes, so its threads stop before they go.
-    ZPDuplicateDigestStages stages(std::max(1, QThread::idealThreadCount()));
+    // One core walks while the others hash; once the walk is over this thread
+    // hashes too. Declared after the records it hashes, so its threads stop
+    // before they go.
+    ZPDuplicateDigestStages stages(std::max(1, QThread::idealThreadCount() - 1));
     state.includeHidden = settings->includeHiddenFiles();
     state.followSymlinks = settings->followSymlinks();
     state.progressBlock = progressBlock;

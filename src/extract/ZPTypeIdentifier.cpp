@@ -56,14 +56,53 @@ bool matches(const QMimeType &type, QLatin1StringView mimeType)
     return type.inherits(QString(mimeType));
 }
 
-} // namespace
+struct RememberedLookup {
+    int openScopes = 0;
+    QString path;
+    QMimeType type;
+};
 
-QMimeType ZPTypeIdentifier::mimeTypeForURL(const QUrl &url)
+RememberedLookup &rememberedLookup()
 {
-    const QFileInfo info(url.toLocalFile());
+    thread_local RememberedLookup lookup;
+    return lookup;
+}
+
+QMimeType lookUp(const QString &path)
+{
+    const QFileInfo info(path);
     if (!info.exists())
         return QMimeType();
     return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+}
+
+} // namespace
+
+ZPTypeIdentifier::LookupScope::LookupScope()
+{
+    ++rememberedLookup().openScopes;
+}
+
+ZPTypeIdentifier::LookupScope::~LookupScope()
+{
+    RememberedLookup &lookup = rememberedLookup();
+    if (--lookup.openScopes == 0) {
+        lookup.path.clear();
+        lookup.type = QMimeType();
+    }
+}
+
+QMimeType ZPTypeIdentifier::mimeTypeForURL(const QUrl &url)
+{
+    const QString path = url.toLocalFile();
+    RememberedLookup &lookup = rememberedLookup();
+    if (lookup.openScopes == 0)
+        return lookUp(path);
+    if (lookup.path != path) {
+        lookup.type = lookUp(path);
+        lookup.path = path;
+    }
+    return lookup.type;
 }
 
 bool ZPTypeIdentifier::conforms(const QMimeType &type, QStringView identifier)

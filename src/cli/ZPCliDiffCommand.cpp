@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <future>
 #include <optional>
 
 namespace {
@@ -29,6 +30,11 @@ struct SideText {
     std::optional<QString> text;  // none: the file has no text (binary)
 };
 
+struct SideLines {
+    SideText side;
+    QStringList lines;
+};
+
 // The text of a file as comparisons see it.
 SideText readSide(const QString &path)
 {
@@ -40,6 +46,15 @@ SideText readSide(const QString &path)
         side.text = ZPDocumentText::normalizedPlainText(*side.text);
     }
     return side;
+}
+
+// The lines take over the text's buffer; the text itself is not kept.
+SideLines readLines(const QString &path)
+{
+    SideLines result{readSide(path), {}};
+    if (result.side.text)
+        result.lines = ZPDiffEngine::splitLines(std::move(*result.side.text));
+    return result;
 }
 
 bool haveSameBytes(const QString &leftPath, const QString &rightPath)
@@ -121,11 +136,15 @@ int runDiffCommand(const QStringList &words)
     if (!ZPCliOperands::requireReadableFile(leftPath) || !ZPCliOperands::requireReadableFile(rightPath))
         return ZPCliOutput::kExitTrouble;
 
-    const SideText left = readSide(leftPath);
-    const SideText right = readSide(rightPath);
+    // Both files are read and split at once, one on a second thread.
+    std::future<SideLines> leftReading = std::async(std::launch::async, readLines, leftPath);
+    const SideLines rightLines = readLines(rightPath);
+    const SideLines leftLines = leftReading.get();
+    const SideText &left = leftLines.side;
+    const SideText &right = rightLines.side;
     const bool binary = !left.text || !right.text;
     const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true)
-                                       : ZPDiffEngine::compareLeftText(*left.text, *right.text);
+                                       : ZPDiffEngine::compareLeftLines(leftLines.lines, rightLines.lines, false);
 
     if (arguments->hasFlag(QStringLiteral("--json"))) {
         ZPCliOutput::writeOut(jsonOf(left, right, result));
@@ -133,8 +152,9 @@ int runDiffCommand(const QStringList &words)
         if (!haveSameBytes(left.path, right.path))
             ZPCliOutput::writeOut(QStringLiteral("Binary files %1 and %2 differ\n").arg(leftPath, rightPath).toUtf8());
     } else {
-        const ZPUnifiedDiffWriter writer(leftPath, rightPath, ZPCliOutput::shouldColourStandardOutput());
-        ZPCliOutput::writeOut(writer.render(result));
+        ZPUnifiedDiffWriter writer(leftPath, rightPath, ZPCliOutput::shouldColourStandardOutput(),
+                                   [](const QByteArray &block) { ZPCliOutput::writeOut(block); });
+        writer.write(result);
     }
     return exitStatusOf(left, right, result);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -142,6 +144,11 @@ struct TroubleCase {
     QStringList arguments;  // after "duplicates"; "@" stands for the temporary folder
     const char *message;
 };
+
+void PrintTo(const TroubleCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class CliDuplicatesTrouble : public ::testing::TestWithParam<TroubleCase> {};
 

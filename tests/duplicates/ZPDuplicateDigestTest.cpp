@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,11 @@ struct ListedSizeCase {
     qsizetype actualSize;
     qint64 listedDelta;  // listed size minus actual size
 };
+
+void PrintTo(const ListedSizeCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class ContentDigestListedSize : public ::testing::TestWithParam<ListedSizeCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const QDateTime kMonday(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
@@ -38,6 +40,11 @@ struct StrategyCase {
     qint64 strategy;
     const char *kept;
 };
+
+void PrintTo(const StrategyCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class KeepStrategy : public ::testing::TestWithParam<StrategyCase> {};
 

@@ -10,6 +10,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -85,6 +87,11 @@ struct BoundaryCase {
     bool digestCoversSize;  // the small-file digest: size then content
 };
 
+void PrintTo(const BoundaryCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
 class DuplicateScanBoundary : public ::testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(DuplicateScanBoundary, identical_files_are_grouped_under_the_right_digest)
@@ -115,6 +122,11 @@ struct MiddleCase {
     qsizetype size;
     qsizetype changedOffset;
 };
+
+void PrintTo(const MiddleCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class DuplicateScanMiddle : public ::testing::TestWithParam<MiddleCase> {};
 
@@ -291,6 +303,11 @@ struct FirstFileCase {
     const char *secondFile;
     qint64 category;
 };
+
+void PrintTo(const FirstFileCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class DuplicateScanFirstFile : public ::testing::TestWithParam<FirstFileCase> {};
 

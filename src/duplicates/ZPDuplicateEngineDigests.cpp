@@ -22,6 +22,8 @@ char *threadReadBuffer()
     return buffer.get();
 }
 
+const QString kChangedSize = QStringLiteral("changed size while it was read");
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -49,7 +51,9 @@ public:
         if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
             setReason(failureReason, QStringLiteral("is no longer a regular file"));
             close();
+            return;
         }
+        m_sizeAtOpen = quint64(status.st_size);
     }
     ~OpenRegularFile() { close(); }
     OpenRegularFile(const OpenRegularFile &) = delete;
@@ -58,13 +62,22 @@ public:
     bool isOpen() const { return m_descriptor >= 0; }
     int descriptor() const { return m_descriptor; }
 
+    // Whether the file had the size it was listed with when it was opened.
+    bool hadSizeAtOpen(quint64 fileSize, QString *failureReason) const
+    {
+        if (m_sizeAtOpen == fileSize)
+            return true;
+        setReason(failureReason, kChangedSize);
+        return false;
+    }
+
     // Whether the file still has the size it was listed with, after reading.
     bool stillHasSize(quint64 fileSize, QString *failureReason) const
     {
         struct stat status {};
         if (::fstat(m_descriptor, &status) == 0 && quint64(status.st_size) == fileSize)
             return true;
-        setReason(failureReason, QStringLiteral("changed size while it was read"));
+        setReason(failureReason, kChangedSize);
         return false;
     }
 
@@ -77,6 +90,7 @@ private:
     }
 
     int m_descriptor;
+    quint64 m_sizeAtOpen = 0;
 };
 
 qint64 readFully(int descriptor, char *buffer, qint64 length, qint64 offset)
@@ -107,6 +121,29 @@ bool updateWithHeadAndTail(ZPSha256 &sha256, int descriptor, quint64 fileSize)
     return true;
 }
 
+// The whole of a small file, asking for one byte more than its size: a file
+// that grew gives that byte, one that shrank gives less, and a file of the
+// right size ends the one read. Saves a status call per file.
+bool updateWithSmallFile(ZPSha256 &sha256, int descriptor, quint64 fileSize, QString *failureReason)
+{
+    Q_ASSERT_X(fileSize < quint64(ZPDuplicateEngine::kReadChunkBytes), "updateWithSmallFile", "a small file fits one chunk");
+    char *buffer = threadReadBuffer();
+    ssize_t got = 0;
+    do {
+        got = ::read(descriptor, buffer, size_t(fileSize + 1));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        setReason(failureReason, systemReason(errno));
+        return false;
+    }
+    if (quint64(got) != fileSize) {
+        setReason(failureReason, kChangedSize);
+        return false;
+    }
+    sha256.update(buffer, size_t(got));
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QString &path, quint64 fileSize, bool *isComplete)
@@ -124,15 +161,19 @@ std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QByteArra
     const quint64 littleEndianSize = qToLittleEndian<quint64>(fileSize);
     sha256.update(&littleEndianSize, sizeof littleEndianSize);
 
+    if (!file.hadSizeAtOpen(fileSize, failureReason))
+        return std::nullopt;
     const bool isLarge = fileSize > kLargeFileThreshold;
-    const bool fed = isLarge ? updateWithHeadAndTail(sha256, file.descriptor(), fileSize)
-                             : updateSHA256(sha256, file.descriptor(), fileSize);
-    if (!fed) {
-        setReason(failureReason, QStringLiteral("could not be read to its end"));
+    if (isLarge) {
+        if (!updateWithHeadAndTail(sha256, file.descriptor(), fileSize)) {
+            setReason(failureReason, QStringLiteral("could not be read to its end"));
+            return std::nullopt;
+        }
+        if (!file.stillHasSize(fileSize, failureReason))
+            return std::nullopt;
+    } else if (!updateWithSmallFile(sha256, file.descriptor(), fileSize, failureReason)) {
         return std::nullopt;
     }
-    if (!file.stillHasSize(fileSize, failureReason))
-        return std::nullopt;
     if (isComplete)
         *isComplete = !isLarge;
     return digestFromContext(sha256);
@@ -148,6 +189,8 @@ std::optional<QByteArray> ZPDuplicateEngine::fullSHA256AtPath(const QByteArray &
 {
     const OpenRegularFile file(nativePath, failureReason);
     if (!file.isOpen())
+        return std::nullopt;
+    if (!file.hadSizeAtOpen(fileSize, failureReason))
         return std::nullopt;
     ::posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     ZPSha256 sha256;

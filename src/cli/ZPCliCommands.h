@@ -6,3 +6,4 @@
 // and returns the exit status.
 int runDiffCommand(const QStringList &words);
 int runFoldersCommand(const QStringList &words);
+int runDuplicatesCommand(const QStringList &words);

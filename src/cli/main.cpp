@@ -17,6 +17,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"diff", "compare two files line by line", runDiffCommand},
     {"folders", "compare two folder trees", runFoldersCommand},
+    {"duplicates", "find files with identical content in folders", runDuplicatesCommand},
 };
 
 QByteArray usage()

@@ -1,9 +1,23 @@
 #pragma once
 
+#include "duplicates/ZPDuplicateGroup.h"
+#include "duplicates/ZPDuplicateScanStats.h"
+#include "duplicates/ZPUnreadablePath.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
-// Finding files with identical content. Every operation is stateless.
+#include <functional>
+#include <optional>
+
+class ZPSha256;
+struct ZPDuplicateWalkState;
+
+// Finding files with identical content. Every operation is stateless: a scan
+// keeps all it collects to itself, so scans may run side by side.
 class ZPDuplicateEngine
 {
 public:
@@ -15,8 +29,58 @@ public:
     static constexpr qint64 kCategoryArchives = 5;
     static constexpr qint64 kCategoryOthers = 6;
 
+    // Files larger than this get a digest of their size, head and tail first,
+    // and a digest of the whole content only while they still match others.
+    static constexpr quint64 kLargeFileThreshold = 524'288;
+    // The head and the tail that tell large files apart first.
+    static constexpr qint64 kPartialDigestBytes = 65'536;
+    // Whole files are read in chunks of this size.
+    static constexpr qint64 kReadChunkBytes = 4'194'304;
+
+    // A status text and the fraction done (0 to 1, never decreasing). Called
+    // on the scanning thread.
+    using ProgressBlock = std::function<void(const QString &status, double fraction)>;
+
+    // Walks the folders and returns the sets of identical files, sorted for
+    // display, one copy of each marked to keep. Reads the hidden-files and
+    // symbolic-links settings once. What could not be read drops out; it is
+    // listed in *unreadable when given.
+    static QList<ZPDuplicateGroup> scanURLs(const QList<QUrl> &urls, const ProgressBlock &progressBlock,
+                                            QList<ZPUnreadablePath> *unreadable = nullptr);
+
+    // The walk: collects the regular files of one folder tree into the scan's
+    // records, each file once (by device and inode) under the first path found.
+    static void collectFilesFromURL(const QUrl &url, ZPDuplicateWalkState &state);
+    static void collectFilesFromURL(const QByteArray &nativePath, ZPDuplicateWalkState &state);
+    // Records one regular file (a resolved symbolic link target included).
+    static void addCollectedFileURL(const QByteArray &nativePath, ZPDuplicateWalkState &state);
+
+    // The digest of a file's size (8 bytes, little-endian) and content: the
+    // whole content up to kLargeFileThreshold bytes (*isComplete true), else
+    // its head and tail (*isComplete false). None when the file cannot be
+    // read, is not a regular file, or no longer has the given size.
+    static std::optional<QByteArray> contentDigestAtPath(const QString &path, quint64 fileSize, bool *isComplete = nullptr);
+    static std::optional<QByteArray> contentDigestAtPath(const QByteArray &nativePath, quint64 fileSize,
+                                                         bool *isComplete = nullptr, QString *failureReason = nullptr);
+    // The plain SHA-256 of a file's whole content, on the same terms.
+    static std::optional<QByteArray> fullSHA256AtPath(const QString &path, quint64 fileSize);
+    static std::optional<QByteArray> fullSHA256AtPath(const QByteArray &nativePath, quint64 fileSize,
+                                                      QString *failureReason = nullptr);
+    // Feeds exactly maxBytes bytes of an open file into the digest, reading
+    // in chunks; false when the file ends or fails first.
+    static bool updateSHA256(ZPSha256 &sha256, int descriptor, quint64 maxBytes);
+    static QByteArray digestFromContext(ZPSha256 &sha256);
+    // Two lower-case hex digits per byte.
+    static QString hexFromDigest(const QByteArray &digest);
+
     // Extensions counted as documents here although comparisons read them as plain text.
     static const QSet<QString> &textDocumentExts();
     // The category of a file: images, videos, audios, documents, archives, others.
     static qint64 categoryForPath(const QString &path);
+
+    // Orders each group's files by the keep strategy setting (0 newest, 1
+    // oldest, 2 largest, others newest) and marks the first one to keep.
+    static void applyKeepStrategyToGroups(QList<ZPDuplicateGroup> &groups);
+    static ZPDuplicateScanStats statsForGroups(const QList<ZPDuplicateGroup> &groups);
+    static quint64 reclaimableBytesInGroups(const QList<ZPDuplicateGroup> &groups);
 };

@@ -2,6 +2,7 @@
 
 #include "extract/ZPArchiveEngine.h"
 #include "extract/ZPDocumentText.h"
+#include "extract/ZPTypeIdentifier.h"
 
 #include <QUrl>
 
@@ -21,6 +22,7 @@ qint64 ZPDuplicateEngine::categoryForPath(const QString &path)
 {
     if (path.isEmpty())
         return kCategoryOthers;
+    const ZPTypeIdentifier::LookupScope oneLookupForAllTests;
     const QUrl url = QUrl::fromLocalFile(path);
     if (ZPDocumentText::isImageURL(url))
         return kCategoryImages;

@@ -140,6 +140,7 @@ bool ZPArchiveEngine::isArchiveURL(const QUrl &url)
 {
     if (url.isEmpty())
         return false;
+    const ZPTypeIdentifier::LookupScope oneLookupForAllTests;
     if (ZPDocumentText::isDocumentURL(url) || ZPDocumentText::isMediaURL(url))
         return false;
     if (hasCompoundArchiveSuffix(url))

@@ -138,11 +138,13 @@ bool ZPDocumentText::isVideoURL(const QUrl &url)
 
 bool ZPDocumentText::isMediaURL(const QUrl &url)
 {
+    const ZPTypeIdentifier::LookupScope oneLookupForAllTests;
     return isImageURL(url) || isAudioURL(url) || isVideoURL(url);
 }
 
 QString ZPDocumentText::mediaKindNameForURL(const QUrl &url)
 {
+    const ZPTypeIdentifier::LookupScope oneLookupForAllTests;
     if (isImageURL(url)) {
         const QString extension = QFileInfo(url.toLocalFile()).suffix();
         return extension.isEmpty() ? QStringLiteral("Image") : extension.toUpper();

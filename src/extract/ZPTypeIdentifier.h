@@ -19,4 +19,16 @@ public:
     // Whether a file of this MIME type conforms to the identifier. An invalid
     // type and an identifier without MIME types conform to nothing.
     static bool conforms(const QMimeType &type, QStringView identifier);
+
+    // While one lives, lookups on this thread remember the last file's type,
+    // so that a run of kind tests on one file looks it up once. Kept short:
+    // a file created or removed meanwhile would not be noticed.
+    class LookupScope
+    {
+    public:
+        LookupScope();
+        ~LookupScope();
+        LookupScope(const LookupScope &) = delete;
+        LookupScope &operator=(const LookupScope &) = delete;
+    };
 };

@@ -149,3 +149,15 @@ TEST(FileKinds, fifo_is_never_opened)
     EXPECT_FALSE(ZPArchiveEngine::isArchiveURL(QUrl::fromLocalFile(path)));
     EXPECT_EQ(ZPDuplicateEngine::categoryForPath(path), ZPDuplicateEngine::kCategoryOthers);
 }
+
+// A run of tests on one file looks its type up once; the next run must see
+// the file as it is now.
+TEST(FileKinds, type_lookups_are_fresh_after_each_classification)
+{
+    ZPTempTree tree;
+    const QString path = tree.path(QStringLiteral("clip.ogv"));
+    EXPECT_EQ(ZPDuplicateEngine::categoryForPath(path), ZPDuplicateEngine::kCategoryOthers);
+    tree.write(QStringLiteral("clip.ogv"), "x");
+    EXPECT_EQ(ZPDuplicateEngine::categoryForPath(path), ZPDuplicateEngine::kCategoryVideos);
+    EXPECT_TRUE(ZPDocumentText::isVideoURL(QUrl::fromLocalFile(path)));
+}

@@ -1,0 +1,269 @@
+#include "cli/ZPCliArguments.h"
+#include "cli/ZPCliCommands.h"
+#include "cli/ZPCliOperands.h"
+#include "cli/ZPCliOutput.h"
+#include "cli/ZPJsonWriter.h"
+
+#include "duplicates/ZPDuplicateEngine.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char kHelp[] =
+    "Usage: zephyne-cli duplicates [OPTIONS] DIR...\n"
+    "Finds files with identical content in the folders and marks one copy of each\n"
+    "set to keep. Removes nothing.\n\n"
+    "  --json               print the groups as one JSON document\n"
+    "  --progress           show progress on standard error even when it is not a terminal\n"
+    "  --include-hidden     also scan files and folders whose names begin with \".\"\n"
+    "  --follow-symlinks    follow symbolic links to files and folders\n"
+    "  --keep newest|oldest|largest\n"
+    "                       which copy to keep (default newest)\n\n"
+    "Groups come largest files first. Files and folders that could not be read are\n"
+    "left out and counted on standard error.\n"
+    "Exit status: 0 done, 2 trouble.\n";
+
+// Progress is redrawn at most this often; more would only cost terminal writes.
+constexpr qint64 kProgressRedrawMilliseconds = 100;
+// Unreadable paths named one by one on standard error before their count.
+constexpr qsizetype kNamedUnreadableLimit = 10;
+
+const char *const kCategoryNames[] = {"Others", "Images", "Videos", "Audios", "Documents", "Archives", "Others"};
+
+QString categoryName(qint64 category)
+{
+    return QString::fromLatin1(category >= 1 && category <= 6 ? kCategoryNames[category] : kCategoryNames[0]);
+}
+
+// Base 1024: "512 B", then one decimal in KB, MB, GB, TB.
+QString formattedBytes(quint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    const char *const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 3) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
+}
+
+// ISO 8601 with the offset always written as +HH:MM.
+QString isoDateWithOffset(const QDateTime &date)
+{
+    const int offsetSeconds = date.offsetFromUtc();
+    const int offsetMinutes = std::abs(offsetSeconds) / 60;
+    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + QStringLiteral("%1%2:%3")
+              .arg(offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+              .arg(offsetMinutes / 60, 2, 10, QLatin1Char('0'))
+              .arg(offsetMinutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Control characters in a name would break the layout of the listing.
+QString printablePath(const QString &path)
+{
+    QString shown;
+    shown.reserve(path.size());
+    for (const QChar character : path) {
+        if (character == QLatin1Char('\n'))
+            shown += QLatin1String("\\n");
+        else if (character == QLatin1Char('\t'))
+            shown += QLatin1String("\\t");
+        else if (character.unicode() < 0x20 || character.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(character.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += character;
+    }
+    return shown;
+}
+
+// One status line on standard error: redrawn in place on a terminal,
+// one line per report otherwise.
+class ProgressLine
+{
+public:
+    ProgressLine() : m_onTerminal(ZPCliOutput::isStandardErrorTerminal()) { m_sinceDrawn.start(); }
+
+    void show(const QString &status, double fraction)
+    {
+        if (fraction < 1.0 && m_drawnOnce && m_sinceDrawn.elapsed() < kProgressRedrawMilliseconds)
+            return;
+        m_drawnOnce = true;
+        m_sinceDrawn.restart();
+        const QString line = QStringLiteral("%1%  %2").arg(qRound(fraction * 100), 3).arg(status);
+        const QByteArray bytes = m_onTerminal ? "\r\x1B[K" + line.toLocal8Bit() : line.toLocal8Bit() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+
+    void clear()
+    {
+        if (m_onTerminal && m_drawnOnce)
+            std::fputs("\r\x1B[K", stderr);
+    }
+
+private:
+    bool m_onTerminal;
+    bool m_drawnOnce = false;
+    QElapsedTimer m_sinceDrawn;
+};
+
+void writeStats(ZPJsonWriter &json, const ZPDuplicateScanStats &stats)
+{
+    json.key("stats");
+    json.beginObject();
+    json.key("imageGroups"); json.number(stats.imageGroups);
+    json.key("imageBytes"); json.number(qint64(stats.imageBytes));
+    json.key("videoGroups"); json.number(stats.videoGroups);
+    json.key("videoBytes"); json.number(qint64(stats.videoBytes));
+    json.key("audioGroups"); json.number(stats.audioGroups);
+    json.key("audioBytes"); json.number(qint64(stats.audioBytes));
+    json.key("documentGroups"); json.number(stats.documentGroups);
+    json.key("documentBytes"); json.number(qint64(stats.documentBytes));
+    json.key("archiveGroups"); json.number(stats.archiveGroups);
+    json.key("archiveBytes"); json.number(qint64(stats.archiveBytes));
+    json.key("otherGroups"); json.number(stats.otherGroups);
+    json.key("otherBytes"); json.number(qint64(stats.otherBytes));
+    json.endObject();
+}
+
+void writeGroup(ZPJsonWriter &json, const ZPDuplicateGroup &group)
+{
+    json.beginObject();
+    json.key("groupKey"); json.string(group.groupKey);
+    json.key("displayName"); json.string(group.displayName);
+    json.key("category"); json.number(group.category);
+    json.key("fileSize"); json.number(qint64(group.fileSize));
+    json.key("files");
+    json.beginArray();
+    for (const ZPDuplicateFile &file : group.files) {
+        json.beginObject();
+        json.key("path"); json.string(file.path);
+        json.key("fileSize"); json.number(qint64(file.fileSize));
+        json.key("modifiedDate"); json.string(isoDateWithOffset(file.modifiedDate));
+        json.key("sha256"); json.string(file.sha256);
+        json.key("keep"); json.boolean(file.keep);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+QByteArray jsonOf(const QList<ZPDuplicateGroup> &groups, const QList<ZPUnreadablePath> &unreadable)
+{
+    QByteArray out;
+    ZPJsonWriter json(out);
+    json.beginObject();
+    json.key("groups");
+    json.beginArray();
+    for (const ZPDuplicateGroup &group : groups)
+        writeGroup(json, group);
+    json.endArray();
+    json.key("reclaimableBytes"); json.number(qint64(ZPDuplicateEngine::reclaimableBytesInGroups(groups)));
+    writeStats(json, ZPDuplicateEngine::statsForGroups(groups));
+    json.key("unreadable");
+    json.beginArray();
+    for (const ZPUnreadablePath &entry : unreadable) {
+        json.beginObject();
+        json.key("path"); json.string(entry.path);
+        json.key("reason"); json.string(entry.reason);
+        json.key("isFolder"); json.boolean(entry.isFolder);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    out.append('\n');
+    return out;
+}
+
+// Each group under a heading with its size, the kept copy marked "keep".
+QByteArray textOf(const QList<ZPDuplicateGroup> &groups, bool colour)
+{
+    const QString bold = colour ? QStringLiteral("\x1B[1m") : QString();
+    const QString green = colour ? QStringLiteral("\x1B[32m") : QString();
+    const QString plain = colour ? QStringLiteral("\x1B[0m") : QString();
+    QString text;
+    qint64 fileCount = 0;
+    for (const ZPDuplicateGroup &group : groups) {
+        text += QStringLiteral("%1%2 copies of %3, %4 (%5), %6 reclaimable%7\n")
+                    .arg(bold).arg(group.files.size()).arg(printablePath(group.displayName))
+                    .arg(formattedBytes(group.fileSize), categoryName(group.category),
+                         formattedBytes(group.reclaimableSize()), plain);
+        for (const ZPDuplicateFile &file : group.files) {
+            text += file.keep ? QStringLiteral("  %1keep%2    ").arg(green, plain) : QStringLiteral("  remove  ");
+            text += QStringLiteral("%1  %2\n").arg(file.modifiedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                                                   printablePath(file.path));
+        }
+        text += QLatin1Char('\n');
+        fileCount += group.files.size();
+    }
+    text += QStringLiteral("%1 groups, %2 files, %3 reclaimable\n")
+                .arg(groups.size()).arg(fileCount).arg(formattedBytes(ZPDuplicateEngine::reclaimableBytesInGroups(groups)));
+    return text.toUtf8();
+}
+
+QString countOf(qsizetype count, const char *singular, const char *plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
+void reportUnreadable(const QList<ZPUnreadablePath> &unreadable)
+{
+    if (unreadable.isEmpty())
+        return;
+    for (qsizetype index = 0; index < std::min(unreadable.size(), kNamedUnreadableLimit); ++index)
+        ZPCliOutput::reportPathError(unreadable[index].path, unreadable[index].reason);
+    const qsizetype folders = std::count_if(unreadable.cbegin(), unreadable.cend(),
+                                            [](const ZPUnreadablePath &entry) { return entry.isFolder; });
+    const qsizetype files = unreadable.size() - folders;
+    QStringList parts;
+    if (files > 0)
+        parts.append(countOf(files, "file", "files"));
+    if (folders > 0)
+        parts.append(countOf(folders, "folder", "folders"));
+    ZPCliOutput::reportError(QStringLiteral("%1 could not be read and %2 left out")
+                                 .arg(parts.join(QStringLiteral(" and ")), unreadable.size() == 1 ? "was" : "were"));
+}
+
+} // namespace
+
+int runDuplicatesCommand(const QStringList &words)
+{
+    const ZPCliArguments::Command command{QStringLiteral("duplicates"), kHelp,
+                                          {{QStringLiteral("--json"), QStringLiteral("--progress")}, {}},
+                                          1, -1, QStringLiteral("at least one folder, DIR")};
+    int exitStatus = 0;
+    const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
+    if (!arguments)
+        return exitStatus;
+
+    QList<QUrl> folders;
+    for (const QString &operand : arguments->operands()) {
+        if (!ZPCliOperands::requireFolder(operand))
+            return ZPCliOutput::kExitTrouble;
+        folders.append(QUrl::fromLocalFile(ZPCliOperands::absolutePath(operand)));
+    }
+
+    const bool showsProgress = arguments->hasFlag(QStringLiteral("--progress")) || ZPCliOutput::isStandardErrorTerminal();
+    ProgressLine progressLine;
+    ZPDuplicateEngine::ProgressBlock progressBlock;
+    if (showsProgress)
+        progressBlock = [&progressLine](const QString &status, double fraction) { progressLine.show(status, fraction); };
+
+    QList<ZPUnreadablePath> unreadable;
+    const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(folders, progressBlock, &unreadable);
+    progressLine.clear();
+
+    if (arguments->hasFlag(QStringLiteral("--json")))
+        ZPCliOutput::writeOut(jsonOf(groups, unreadable));
+    else
+        ZPCliOutput::writeOut(textOf(groups, ZPCliOutput::shouldColourStandardOutput()));
+    reportUnreadable(unreadable);
+    return ZPCliOutput::kExitSuccess;
+}

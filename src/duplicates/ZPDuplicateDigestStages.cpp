@@ -1,0 +1,213 @@
+#include "duplicates/ZPDuplicateDigestStages.h"
+
+#include <QFile>
+
+namespace {
+
+// "Comparing" progress is reported once per this many content digests.
+constexpr qint64 kComparingReportInterval = 4;
+
+bool isLarge(quint64 size)
+{
+    return size > ZPDuplicateEngine::kLargeFileThreshold;
+}
+
+QByteArray nameOf(const QByteArray &nativePath)
+{
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    return slash < 0 ? nativePath : nativePath.mid(slash + 1);
+}
+
+// Sets of two or more records with equal keys, in the order of each set's
+// first record, records in group order.
+std::vector<ZPDuplicateDigestStages::Match> matchesByKey(
+    const std::vector<std::pair<QByteArray, const ZPDuplicateScanRecord *>> &keyed)
+{
+    std::vector<ZPDuplicateDigestStages::Match> sets;
+    QHash<QByteArray, size_t> setIndexByKey;
+    for (const auto &[key, record] : keyed) {
+        const auto found = setIndexByKey.constFind(key);
+        if (found == setIndexByKey.constEnd()) {
+            setIndexByKey.insert(key, sets.size());
+            sets.push_back({key, {record}});
+        } else {
+            sets[*found].records.push_back(record);
+        }
+    }
+    std::erase_if(sets, [](const ZPDuplicateDigestStages::Match &set) { return set.records.size() < 2; });
+    return sets;
+}
+
+} // namespace
+
+ZPDuplicateDigestStages::ZPDuplicateDigestStages(int threadCount)
+    : m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
+{
+}
+
+ZPDuplicateDigestStages::~ZPDuplicateDigestStages() = default;
+
+void ZPDuplicateDigestStages::recordAdded(ZPDuplicateScanRecord &record)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    SizeGroup *&group = m_groupBySize[record.size];
+    if (!group) {
+        m_groups.push_back(SizeGroup{record.size, {}, 0, Stage::ContentDigests, {}});
+        group = &m_groups.back();
+    }
+    group->members.push_back(&record);
+    if (group->members.size() == 2)
+        postContentDigest(*group, *group->members.front());
+    if (group->members.size() >= 2)
+        postContentDigest(*group, record);
+}
+
+void ZPDuplicateDigestStages::finishListing()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_listingFinished = true;
+    for (SizeGroup &group : m_groups) {
+        if (group.members.size() >= 2)
+            advanceWhenDigested(group);
+    }
+    m_progressed.notify_all();
+}
+
+std::vector<ZPDuplicateDigestStages::Match> ZPDuplicateDigestStages::matches(
+    const ZPDuplicateEngine::ProgressBlock &progressBlock)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    Q_ASSERT_X(m_listingFinished, "ZPDuplicateDigestStages::matches", "asked for matches before the walk ended");
+    qint64 total = 0;
+    for (const SizeGroup &group : m_groups)
+        total += group.members.size() >= 2 ? qint64(group.members.size()) : 0;
+
+    std::vector<Match> found;
+    qint64 index = 0;
+    for (SizeGroup &group : m_groups) {
+        if (group.members.size() < 2)
+            continue;
+        for (const ZPDuplicateScanRecord *record : group.members) {
+            waitHelping(lock, [record] { return record->contentDigestDone; });
+            ++index;
+            if (progressBlock && (index % kComparingReportInterval == 0 || index == total)) {
+                lock.unlock();
+                reportComparing(progressBlock, *record, index, total);
+                lock.lock();
+            }
+        }
+        waitHelping(lock, [&group] { return group.stage == Stage::Settled; });
+        std::move(group.matches.begin(), group.matches.end(), std::back_inserter(found));
+    }
+    return found;
+}
+
+// Runs queued digest jobs while the condition does not hold, and sleeps only
+// when none is left to run.
+void ZPDuplicateDigestStages::waitHelping(std::unique_lock<std::mutex> &lock, const std::function<bool()> &isDone)
+{
+    while (!isDone()) {
+        lock.unlock();
+        const bool ranJob = m_queue->runNextJob();
+        lock.lock();
+        if (!ranJob && !isDone() && !m_queue->hasQueuedJobs())
+            m_progressed.wait(lock);
+    }
+}
+
+QList<ZPUnreadablePath> ZPDuplicateDigestStages::unreadable() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_unreadable;
+}
+
+void ZPDuplicateDigestStages::postContentDigest(SizeGroup &group, ZPDuplicateScanRecord &record)
+{
+    ++group.pendingDigests;
+    m_queue->post([this, &group, &record] {
+        QString failureReason;
+        std::optional<QByteArray> digest =
+            ZPDuplicateEngine::contentDigestAtPath(record.nativePath, record.size, nullptr, &failureReason);
+        const std::lock_guard<std::mutex> lock(m_lock);
+        record.contentDigest = std::move(digest);
+        record.contentDigestDone = true;
+        digestDone(group, record, record.contentDigest ? QString() : failureReason);
+    });
+}
+
+void ZPDuplicateDigestStages::postFullDigest(SizeGroup &group, ZPDuplicateScanRecord &record)
+{
+    ++group.pendingDigests;
+    m_queue->postFollowUp([this, &group, &record] {
+        QString failureReason;
+        std::optional<QByteArray> digest = ZPDuplicateEngine::fullSHA256AtPath(record.nativePath, record.size, &failureReason);
+        const std::lock_guard<std::mutex> lock(m_lock);
+        record.fullDigest = std::move(digest);
+        digestDone(group, record, record.fullDigest ? QString() : failureReason);
+    });
+}
+
+// Called with the lock held, by the job that computed the digest.
+void ZPDuplicateDigestStages::digestDone(SizeGroup &group, ZPDuplicateScanRecord &record, const QString &failureReason)
+{
+    if (!failureReason.isEmpty())
+        m_unreadable.append(ZPUnreadablePath{QFile::decodeName(record.nativePath), failureReason, false});
+    --group.pendingDigests;
+    if (m_listingFinished)
+        advanceWhenDigested(group);
+    m_progressed.notify_all();
+}
+
+// Called with the lock held. Once every digest asked for is in: small files
+// are settled by their content digests; large files that share one go on to
+// full digests, and are settled by those.
+void ZPDuplicateDigestStages::advanceWhenDigested(SizeGroup &group)
+{
+    if (group.pendingDigests > 0 || group.stage == Stage::Settled)
+        return;
+    if (group.stage == Stage::ContentDigests && isLarge(group.size)) {
+        group.stage = Stage::FullDigests;
+        startFullDigests(group);
+        if (group.pendingDigests > 0)
+            return;
+    }
+    settle(group);
+}
+
+void ZPDuplicateDigestStages::startFullDigests(SizeGroup &group)
+{
+    QHash<QByteArray, qsizetype> filesPerDigest;
+    for (const ZPDuplicateScanRecord *record : group.members) {
+        if (record->contentDigest)
+            ++filesPerDigest[*record->contentDigest];
+    }
+    for (ZPDuplicateScanRecord *record : group.members) {
+        if (record->contentDigest && filesPerDigest.value(*record->contentDigest) >= 2)
+            postFullDigest(group, *record);
+    }
+}
+
+void ZPDuplicateDigestStages::settle(SizeGroup &group)
+{
+    const bool large = isLarge(group.size);
+    std::vector<std::pair<QByteArray, const ZPDuplicateScanRecord *>> keyed;
+    for (const ZPDuplicateScanRecord *record : group.members) {
+        if (large && record->fullDigest)
+            keyed.emplace_back(*record->contentDigest + *record->fullDigest, record);
+        else if (!large && record->contentDigest)
+            keyed.emplace_back(*record->contentDigest, record);
+    }
+    group.matches = matchesByKey(keyed);
+    for (Match &match : group.matches)
+        match.digest = large ? *match.records.front()->fullDigest : *match.records.front()->contentDigest;
+    group.stage = Stage::Settled;
+}
+
+void ZPDuplicateDigestStages::reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock,
+                                              const ZPDuplicateScanRecord &record, qint64 index, qint64 total) const
+{
+    const QByteArray name = nameOf(record.nativePath);
+    const QString shown = name.isEmpty() ? QStringLiteral("file") : QFile::decodeName(name);
+    progressBlock(QStringLiteral("Comparing %1  %2/%3").arg(shown).arg(index).arg(total),
+                  double(index) / double(total) * 0.8 + 0.2);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "duplicates/ZPDigestWorkQueue.h"
+#include "duplicates/ZPDuplicateEngine.h"
+#include "duplicates/ZPDuplicateScanRecord.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The digest stages of a duplicate scan, run on every core while the walk is
+// still listing files. Files of one size form a size group; once a size has
+// a second file, its files get their content digest (size, head and tail;
+// the whole content of small files). When the walk is over and a group's
+// content digests are in, the large files that still match get a full
+// digest. A group is settled when its sets of identical files are known.
+class ZPDuplicateDigestStages
+{
+public:
+    // A set of identical records and the digest they were grouped under.
+    struct Match {
+        QByteArray digest;
+        std::vector<const ZPDuplicateScanRecord *> records;
+    };
+
+    // Digests run on threadCount pool threads, and on the thread that waits
+    // for matches once the walk is over.
+    explicit ZPDuplicateDigestStages(int threadCount);
+    ~ZPDuplicateDigestStages();
+
+    // Told of each record as the walk appends it (the record stays in place).
+    void recordAdded(ZPDuplicateScanRecord &record);
+    // The walk is over: every size group is complete.
+    void finishListing();
+    // Waits for the size groups in the order their sizes were first found,
+    // reporting "Comparing" progress, and returns their sets of identical records.
+    std::vector<Match> matches(const ZPDuplicateEngine::ProgressBlock &progressBlock);
+    // The files that dropped out because they could not be read.
+    QList<ZPUnreadablePath> unreadable() const;
+
+private:
+    enum class Stage { ContentDigests, FullDigests, Settled };
+
+    struct SizeGroup {
+        quint64 size = 0;
+        std::vector<ZPDuplicateScanRecord *> members;
+        qsizetype pendingDigests = 0;
+        Stage stage = Stage::ContentDigests;
+        std::vector<Match> matches;
+    };
+
+    void postContentDigest(SizeGroup &group, ZPDuplicateScanRecord &record);
+    void postFullDigest(SizeGroup &group, ZPDuplicateScanRecord &record);
+    void digestDone(SizeGroup &group, ZPDuplicateScanRecord &record, const QString &failureReason);
+    void advanceWhenDigested(SizeGroup &group);
+    void startFullDigests(SizeGroup &group);
+    void settle(SizeGroup &group);
+    void waitHelping(std::unique_lock<std::mutex> &lock, const std::function<bool()> &isDone);
+    void reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock, const ZPDuplicateScanRecord &record,
+                         qint64 index, qint64 total) const;
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_progressed;
+    bool m_listingFinished = false;
+    // Groups never move once created: jobs hold references to them.
+    std::deque<SizeGroup> m_groups;
+    QHash<quint64, SizeGroup *> m_groupBySize;
+    QList<ZPUnreadablePath> m_unreadable;
+    // Declared last: destroyed first, so its threads stop before the groups go.
+    std::unique_ptr<ZPDigestWorkQueue> m_queue;
+};

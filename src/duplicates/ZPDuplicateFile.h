@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// One file of a duplicate group.
+struct ZPDuplicateFile {
+    QString path;            // absolute, as the scan found it
+    quint64 fileSize = 0;    // equal for every file of a group
+    QDateTime modifiedDate;  // content modification date
+    QString sha256;          // lower-case hex digest under which the file was grouped
+    bool keep = false;       // the copy to keep; the others are to be removed
+
+    friend bool operator==(const ZPDuplicateFile &, const ZPDuplicateFile &) = default;
+};

@@ -1,0 +1,108 @@
+#include "duplicates/ZPDuplicateEngine.h"
+#include "store/ZPAppSettings.h"
+#include "support/ZPDuplicatePrinters.h"
+#include "support/ZPScopedSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+const QDateTime kMonday(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+
+ZPDuplicateFile fileOf(const char *path, quint64 size, const QDateTime &modified, bool keep = false)
+{
+    return ZPDuplicateFile{QString::fromUtf8(path), size, modified, QStringLiteral("ab"), keep};
+}
+
+ZPDuplicateGroup groupOf(qint64 category, quint64 size, QList<ZPDuplicateFile> files)
+{
+    ZPDuplicateGroup group;
+    group.groupKey = QStringLiteral("ab");
+    group.displayName = QStringLiteral("g");
+    group.category = category;
+    group.fileSize = size;
+    group.files = std::move(files);
+    return group;
+}
+
+QStringList pathsOf(const ZPDuplicateGroup &group)
+{
+    QStringList paths;
+    for (const ZPDuplicateFile &file : group.files)
+        paths.append(file.path);
+    return paths;
+}
+
+struct StrategyCase {
+    const char *name;
+    qint64 strategy;
+    const char *kept;
+};
+
+void PrintTo(const StrategyCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+class KeepStrategy : public ::testing::TestWithParam<StrategyCase> {};
+
+} // namespace
+
+TEST_P(KeepStrategy, keeps_one_copy_and_lists_it_first)
+{
+    ZPScopedSettings settings;
+    settings.settings()->setDuplicateKeepStrategy(GetParam().strategy);
+    QList<ZPDuplicateGroup> groups = {groupOf(1, 10,
+                                              {fileOf("tuesday", 10, kMonday.addDays(1), true),
+                                               fileOf("monday", 10, kMonday),
+                                               fileOf("wednesday", 10, kMonday.addDays(2))})};
+    ZPDuplicateEngine::applyKeepStrategyToGroups(groups);
+    EXPECT_EQ(groups[0].files[0].path, QString::fromUtf8(GetParam().kept));
+    EXPECT_EQ(groups[0].keepCount(), 1);
+    EXPECT_EQ(groups[0].removeCount(), 2);
+    EXPECT_TRUE(groups[0].files[0].keep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeepStrategy,
+                         ::testing::Values(StrategyCase{"newest", 0, "wednesday"}, StrategyCase{"oldest", 1, "monday"},
+                                           StrategyCase{"largest_of_equal_sizes_is_newest", 2, "wednesday"},
+                                           StrategyCase{"unknown_acts_as_newest", 7, "wednesday"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(KeepStrategy, equal_dates_keep_the_order_found)
+{
+    ZPScopedSettings settings;
+    QList<ZPDuplicateGroup> groups = {groupOf(1, 10, {fileOf("first", 10, kMonday), fileOf("second", 10, kMonday)}), ZPDuplicateGroup()};
+    ZPDuplicateEngine::applyKeepStrategyToGroups(groups);
+    EXPECT_EQ(pathsOf(groups[0]), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_TRUE(groups[1].files.isEmpty());
+}
+
+TEST(DuplicateStatistics, count_every_copy_while_reclaimable_bytes_count_the_removed_ones)
+{
+    constexpr quint64 kThreeMegabytes = 3'000'000;
+    const QList<ZPDuplicateGroup> groups = {
+        groupOf(1, kThreeMegabytes, {fileOf("a", kThreeMegabytes, kMonday, true), fileOf("b", kThreeMegabytes, kMonday)}),
+        groupOf(1, kThreeMegabytes, {fileOf("c", kThreeMegabytes, kMonday, true), fileOf("d", kThreeMegabytes, kMonday)}),
+        groupOf(9, 5, {fileOf("e", 5, kMonday, true), fileOf("f", 5, kMonday, true)}),
+        groupOf(5, 7, {fileOf("g", 7, kMonday), fileOf("h", 7, kMonday), fileOf("i", 7, kMonday)}),
+    };
+    ZPDuplicateScanStats expected;
+    expected.imageGroups = 2;
+    expected.imageBytes = 12'000'000;
+    expected.otherGroups = 1;
+    expected.otherBytes = 10;
+    expected.archiveGroups = 1;
+    expected.archiveBytes = 21;
+    EXPECT_EQ(ZPDuplicateEngine::statsForGroups(groups), expected);
+    EXPECT_EQ(ZPDuplicateEngine::reclaimableBytesInGroups(groups), 6'000'000u + 21u);
+    EXPECT_EQ(groups[2].reclaimableSize(), 0u);
+}
+
+TEST(DuplicateStatistics, no_groups_give_zeros)
+{
+    EXPECT_EQ(ZPDuplicateEngine::statsForGroups({}), ZPDuplicateScanStats());
+    EXPECT_EQ(ZPDuplicateEngine::reclaimableBytesInGroups({}), 0u);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+
+// The application's look in one place: the named colours of its dark palette,
+// its fonts, and the two value formats shown everywhere (byte sizes and
+// dates). Every view takes its colours and fonts from here by name.
+// Safe to call from any thread.
+class ZPTheme
+{
+public:
+    ZPTheme() = delete;
+
+    static QColor colorR(int red, int green, int blue);
+
+    static QColor windowBackground();
+    static QColor sidebarBackground();
+    static QColor contentBackground();
+    static QColor cardBackground();
+    static QColor elevatedBackground();
+    static QColor sidebarSelection();
+    static QColor accent();
+    static QColor accentMuted();
+    static QColor primaryText();
+    static QColor secondaryText();
+    static QColor tertiaryText();
+    static QColor separator();
+    static QColor dropBorder();
+    static QColor iconFiles();
+    static QColor iconFolders();
+    static QColor iconDuplicates();
+    static QColor identicalDot();
+    static QColor differentDot();
+    static QColor addedDot();
+    static QColor removedDot();
+    static QColor kindPhotoDot();
+    static QColor kindVideoDot();
+    static QColor kindAudioDot();
+    static QColor kindArchiveDot();
+    static QColor kindOtherDot();
+    static QColor danger();
+    static QColor dangerFill();
+    static QColor goldFill();
+    static QColor buttonFill();
+    static QColor inputFill();
+
+    static QColor diffAdded();
+    static QColor diffRemoved();
+    static QColor diffModified();
+    static QColor diffSame();
+    static QColor diffTokenSame();
+    static QColor diffTokenChangedLeft();
+    static QColor diffTokenChangedRight();
+
+    // Sizes are in points of the layout, which Zephyne maps one to one onto
+    // device-independent pixels, so a 13-point font fits a 13-point row.
+    static QFont fontOfSize(qreal size, QFont::Weight weight);
+    static QFont mediumFontOfSize(qreal size);
+    static QFont regularFontOfSize(qreal size);
+    static QFont monoFontOfSize(qreal size);
+
+    // "1023 B", "1.50 KB", "10.0 KB", "100 KB" ... up to TB (base 1024).
+    static QString formatBytes(quint64 byteCount);
+    // The medium date of the user's locale in local time, no time of day;
+    // "—" for an invalid date.
+    static QString formatDate(const QDateTime &date);
+};

@@ -27,14 +27,20 @@ QAction *addItem(QMenu *menu, const QString &title, const QList<QKeySequence> &k
     return item;
 }
 
-QList<QKeySequence> keys(QKeySequence::StandardKey key)
-{
-    return QKeySequence::keyBindings(key);
-}
-
 QList<QKeySequence> keys(const QString &sequence)
 {
     return {QKeySequence(sequence)};
+}
+
+// The platform's bindings for a standard command, always including the one
+// the menu shows, which some platforms leave out.
+QList<QKeySequence> keys(QKeySequence::StandardKey key, const QString &sequence)
+{
+    QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    const QKeySequence shown(sequence);
+    bindings.removeAll(shown);
+    bindings.prepend(shown);
+    return bindings;
 }
 
 } // namespace
@@ -158,26 +164,24 @@ void AppDelegate::installApplicationMenu(QMenuBar *menuBar)
     QMenu *menu = menuBar->addMenu(QStringLiteral("Zephyne"));
     addItem(menu, QStringLiteral("About Zephyne"), {}, [this] { showAbout(); });
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Settings…"), keys(QKeySequence::Preferences).isEmpty()
-                                                   ? keys(QStringLiteral("Ctrl+,"))
-                                                   : keys(QKeySequence::Preferences),
+    addItem(menu, QStringLiteral("Settings…"), keys(QKeySequence::Preferences, QStringLiteral("Ctrl+,")),
             [this] { showSettings(); });
     menu->addSeparator();
     addItem(menu, QStringLiteral("Hide Zephyne"), keys(QStringLiteral("Ctrl+H")),
             [this] { m_mainWindow->showMinimized(); });
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Quit Zephyne"), keys(QKeySequence::Quit), [] { QApplication::quit(); });
+    addItem(menu, QStringLiteral("Quit Zephyne"), keys(QKeySequence::Quit, QStringLiteral("Ctrl+Q")), [] { QApplication::quit(); });
 }
 
 void AppDelegate::installFileMenu(QMenuBar *menuBar)
 {
     QMenu *menu = menuBar->addMenu(QStringLiteral("File"));
-    addItem(menu, QStringLiteral("Compare Files…"), keys(QKeySequence::Open), [this] { menuCompareFiles(); });
+    addItem(menu, QStringLiteral("Compare Files…"), keys(QKeySequence::Open, QStringLiteral("Ctrl+O")), [this] { menuCompareFiles(); });
     addItem(menu, QStringLiteral("Compare Folders…"), keys(QStringLiteral("Ctrl+Shift+O")),
             [this] { menuCompareFolders(); });
     addItem(menu, QStringLiteral("Find Duplicates…"), keys(QStringLiteral("Ctrl+D")), [this] { menuDuplicates(); });
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Close"), keys(QKeySequence::Close), [] {
+    addItem(menu, QStringLiteral("Close"), keys(QKeySequence::Close, QStringLiteral("Ctrl+W")), [] {
         if (QWidget *window = QApplication::activeWindow())
             window->close();
     });
@@ -186,15 +190,15 @@ void AppDelegate::installFileMenu(QMenuBar *menuBar)
 void AppDelegate::installEditMenu(QMenuBar *menuBar)
 {
     QMenu *menu = menuBar->addMenu(QStringLiteral("Edit"));
-    addItem(menu, QStringLiteral("Undo"), keys(QKeySequence::Undo), [] { ZPFocusedEditing::send("undo"); });
+    addItem(menu, QStringLiteral("Undo"), keys(QKeySequence::Undo, QStringLiteral("Ctrl+Z")), [] { ZPFocusedEditing::send("undo"); });
     addItem(menu, QStringLiteral("Redo"), keys(QStringLiteral("Ctrl+Shift+Z")), [] { ZPFocusedEditing::send("redo"); });
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Cut"), keys(QKeySequence::Cut), [] { ZPFocusedEditing::send("cut"); });
-    addItem(menu, QStringLiteral("Copy"), keys(QKeySequence::Copy), [] { ZPFocusedEditing::send("copy"); });
-    addItem(menu, QStringLiteral("Paste"), keys(QKeySequence::Paste), [] { ZPFocusedEditing::send("paste"); });
-    addItem(menu, QStringLiteral("Select All"), keys(QKeySequence::SelectAll),
+    addItem(menu, QStringLiteral("Cut"), keys(QKeySequence::Cut, QStringLiteral("Ctrl+X")), [] { ZPFocusedEditing::send("cut"); });
+    addItem(menu, QStringLiteral("Copy"), keys(QKeySequence::Copy, QStringLiteral("Ctrl+C")), [] { ZPFocusedEditing::send("copy"); });
+    addItem(menu, QStringLiteral("Paste"), keys(QKeySequence::Paste, QStringLiteral("Ctrl+V")), [] { ZPFocusedEditing::send("paste"); });
+    addItem(menu, QStringLiteral("Select All"), keys(QKeySequence::SelectAll, QStringLiteral("Ctrl+A")),
             [] { ZPFocusedEditing::send("selectAll"); });
-    addItem(menu, QStringLiteral("Find…"), keys(QKeySequence::Find),
+    addItem(menu, QStringLiteral("Find…"), keys(QKeySequence::Find, QStringLiteral("Ctrl+F")),
             [] { ZPFocusedEditing::centreSelectionInFocusedView(); });
 }
 
@@ -230,7 +234,7 @@ void AppDelegate::installWindowMenu(QMenuBar *menuBar)
 void AppDelegate::installHelpMenu(QMenuBar *menuBar)
 {
     QMenu *menu = menuBar->addMenu(QStringLiteral("Help"));
-    QList<QKeySequence> helpKeys = keys(QKeySequence::HelpContents);
+    QList<QKeySequence> helpKeys = keys(QKeySequence::HelpContents, QStringLiteral("F1"));
     helpKeys.append(QKeySequence(QStringLiteral("Ctrl+?")));
     addItem(menu, QStringLiteral("Zephyne Help"), helpKeys, [this] { showHelp(); });
 }

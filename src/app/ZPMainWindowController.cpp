@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QStackedWidget>
 
 namespace {
@@ -101,6 +102,8 @@ void ZPMainWindowController::installSectionHandlers()
 
 void ZPMainWindowController::showWindow()
 {
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    resize(kContentWidth, kContentHeight + menuHeight);
     show();
     raise();
     activateWindow();

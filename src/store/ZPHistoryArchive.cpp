@@ -86,7 +86,11 @@ QDateTime dateValue(plist_t node)
     int32_t seconds = 0;
     int32_t microseconds = 0;
     plist_get_date_val(node, &seconds, &microseconds);
-    return kReferenceDate.addMSecs(qint64(seconds) * 1000 + microseconds / 1000);
+    // libplist splits the stored fraction of seconds by truncating towards
+    // zero and reports the fraction without its sign: before the reference
+    // date the fraction lies further back.
+    const qint64 fraction = qAbs(microseconds) / 1000;
+    return kReferenceDate.addMSecs(qint64(seconds) * 1000 + (seconds < 0 ? -fraction : fraction));
 }
 
 ZPHistoryItem decodeItem(plist_t dictionary)

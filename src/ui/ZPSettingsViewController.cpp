@@ -3,6 +3,7 @@
 #include "store/ZPAppSettings.h"
 #include "ui/ZPAppInfo.h"
 #include "ui/ZPBoxView.h"
+#include "ui/ZPCheckBox.h"
 #include "ui/ZPLabel.h"
 #include "ui/ZPSectionPage.h"
 #include "ui/ZPTheme.h"
@@ -156,7 +157,8 @@ QWidget *ZPSettingsViewController::buildPage()
 
 QCheckBox *ZPSettingsViewController::makeCheckBox()
 {
-    auto *box = new QCheckBox;
+    auto *box = new ZPCheckBox;
+    box->setAttribute(Qt::WA_Hover);
     connect(box, &QCheckBox::clicked, this, [this] { changed(); });
     return box;
 }

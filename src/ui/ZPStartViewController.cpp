@@ -28,6 +28,10 @@ constexpr qreal kBadgeSymbolPoints = 18;
 constexpr int kCardTitleGap = 16;
 constexpr int kCardBodyGap = 6;
 constexpr int kBodyMaxLines = 3;
+// Cards line up: every card's content starts this far down, and the body
+// keeps room for two lines even when its text needs one.
+constexpr int kCardContentTop = 40;
+constexpr int kBodyReservedLines = 2;
 constexpr int kDropZoneHeight = 54;
 constexpr int kDropZoneSideInset = 20;
 constexpr int kDropZoneGap = 22;
@@ -114,9 +118,8 @@ QWidget *ZPStartViewController::makeCard(const CardContent &content, ZPDropZoneV
     card->setMinimumWidth(0);
     card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(kDropZoneSideInset, 0, kDropZoneSideInset, 0);
+    layout->setContentsMargins(kDropZoneSideInset, kCardContentTop, kDropZoneSideInset, 0);
     layout->setSpacing(0);
-    layout->addStretch(1);
     layout->addWidget(makeBadge(content, card), 0, Qt::AlignHCenter);
     layout->addSpacing(kCardTitleGap);
 
@@ -128,6 +131,7 @@ QWidget *ZPStartViewController::makeCard(const CardContent &content, ZPDropZoneV
     body->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     body->setWrapping(kBodyMaxLines);
     body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    body->setMinimumHeight(kBodyReservedLines * body->fontMetrics().lineSpacing());
     layout->addWidget(body);
     layout->addSpacing(kDropZoneGap);
 

@@ -15,6 +15,10 @@ namespace {
 
 // A symbol that reports no usable size is drawn at this many points.
 constexpr qreal kFallbackSymbolPoints = 16;
+// The artwork of a symbol spans about 19 of the 24 units of its canvas; the
+// canvas is drawn this much larger than the point size so that the visible
+// glyph, not its margin, has the requested size.
+constexpr qreal kSymbolCanvasScale = 24.0 / 19.0;
 
 QString symbolResource(const QString &name)
 {
@@ -52,7 +56,7 @@ QPixmap ZPThemeFactory::symbolNamed(const QString &name, qreal size, const QColo
         return {};
     const qreal points = size > 0 ? size : kFallbackSymbolPoints;
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : qGuiApp->devicePixelRatio();
-    const int pixels = qCeil(points * ratio);
+    const int pixels = qCeil(points * kSymbolCanvasScale * ratio);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

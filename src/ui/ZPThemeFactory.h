@@ -20,7 +20,7 @@ public:
     static ZPLabel *labelWithString(const QString &text, qreal size, QFont::Weight weight, const QColor &color,
                                     QWidget *parent = nullptr);
     static ZPBoxView *boxWithColor(const QColor &color, qreal radius, QWidget *parent = nullptr);
-    // The named symbol drawn size x size points, its whole shape in color, at
+    // The named symbol with a glyph of about size points, its whole shape in color, at
     // the screen's pixel density; a null pixmap for a name we have no symbol for.
     static QPixmap symbolNamed(const QString &name, qreal size, const QColor &color, qreal devicePixelRatio = 0);
     static bool hasSymbolNamed(const QString &name);

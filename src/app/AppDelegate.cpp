@@ -7,6 +7,7 @@
 #include "store/ZPBookmarkStore.h"
 #include "ui/ZPDialog.h"
 #include "ui/ZPOpenPanel.h"
+#include "ui/ZPTheme.h"
 #include "ui/ZPThemeFactory.h"
 
 #include <QAction>
@@ -59,6 +60,10 @@ void AppDelegate::applicationWillFinishLaunching()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(ZPThemeFactory::applicationPalette());
+    // Fusion draws menu separators in a shade of the window colour that
+    // vanishes on a dark palette.
+    qApp->setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; margin: 4px 10px; background: %1; }")
+                            .arg(ZPTheme::dropBorder().name()));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyne.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephyne"));
 }

@@ -62,8 +62,10 @@ ZPSettingsViewController::ZPSettingsViewController(QWidget *parent)
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setWidget(buildPage());
+    // The page begins 28 points down; the scrolling area begins there too, so
+    // that scrolled rows never pass under the window's title.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, kPageTop, 0, 0);
     layout->addWidget(m_scrollArea);
     loadFromSettings();
 }
@@ -88,7 +90,7 @@ QWidget *ZPSettingsViewController::buildPage()
     auto *column = new QWidget(page);
     column->setMaximumWidth(kColumnMaxWidth);
     auto *pageLayout = new QHBoxLayout(page);
-    pageLayout->setContentsMargins(kPageSideMargin, kPageTop, kPageSideMargin, kPageBottom);
+    pageLayout->setContentsMargins(kPageSideMargin, 0, kPageSideMargin, kPageBottom);
     pageLayout->addStretch(0);
     pageLayout->addWidget(column, 1);
     pageLayout->addStretch(0);

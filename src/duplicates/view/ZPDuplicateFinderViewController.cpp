@@ -28,7 +28,7 @@ ZPDuplicateFinderViewController::ZPDuplicateFinderViewController(QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kSideMargin, kTopMargin, kSideMargin, kSideMargin);
     layout->addWidget(m_pathLabel);
-    layout->addWidget(m_emptyState, 1);
+    layout->addWidget(ZPSectionPage::areaHolding(m_emptyState, this), 1);
     presentEmptyState();
 }
 

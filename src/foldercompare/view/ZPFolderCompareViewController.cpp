@@ -39,7 +39,7 @@ ZPFolderCompareViewController::ZPFolderCompareViewController(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kSideMargin, kTopMargin, kSideMargin, kSideMargin);
     layout->addLayout(bars);
-    layout->addWidget(m_emptyState, 1);
+    layout->addWidget(ZPSectionPage::areaHolding(m_emptyState, this), 1);
     presentEmptyState();
 }
 

@@ -4,9 +4,37 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool asksFor(int argc, char **argv, std::initializer_list<const char *> options)
+{
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--") == 0)
+            return false;
+        for (const char *option : options) {
+            if (std::strcmp(argv[index], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Answered before any display is opened, so they work without one.
+    if (asksFor(argc, argv, {"--help", "-h"})) {
+        std::fputs(qPrintable(ZPCommandLine::usage()), stdout);
+        return 0;
+    }
+    if (asksFor(argc, argv, {"--version"})) {
+        std::printf("zephyne %s\n", ZEPHYNE_VERSION);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zephyne"));
     QApplication::setApplicationName(QStringLiteral("Zephyne"));
@@ -14,14 +42,6 @@ int main(int argc, char **argv)
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        std::fputs(qPrintable(ZPCommandLine::usage()), stdout);
-        return 0;
-    }
-    if (arguments.contains(QLatin1String("--version"))) {
-        std::printf("zephyne %s\n", ZEPHYNE_VERSION);
-        return 0;
-    }
 
     AppDelegate delegate;
     AppDelegate::applicationWillFinishLaunching();

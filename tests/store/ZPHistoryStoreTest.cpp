@@ -222,3 +222,27 @@ TEST(HistoryArchive, round_trips_every_field_including_dates_before_the_referenc
 }
 
 } // namespace
+
+namespace {
+
+// The history file comes from disk and may be cut short or damaged anywhere:
+// every prefix and every single-byte change of a real archive must decode to
+// a list or to nothing, never crash.
+TEST(HistoryArchive, survives_every_prefix_and_byte_change_of_a_real_archive)
+{
+    const QByteArray whole = ZPHistoryArchive::encode(
+        {ZPHistoryItem(2, {QStringLiteral("/one"), QStringLiteral("/two")}, QStringLiteral("Duplicates in one")),
+         ZPHistoryItem(0, {QStringLiteral("/a.txt"), QString()}, QString())});
+    for (qsizetype length = 0; length < whole.size(); ++length)
+        ZPHistoryArchive::decode(whole.left(length));
+    for (qsizetype offset = 0; offset < whole.size(); ++offset) {
+        for (const char value : {char(0x00), char(0x7f), char(0xff), char(0x5f)}) {
+            QByteArray damaged = whole;
+            damaged[offset] = value;
+            ZPHistoryArchive::decode(damaged);
+        }
+    }
+    EXPECT_EQ(ZPHistoryArchive::decode(whole)->size(), 2);
+}
+
+} // namespace

@@ -64,7 +64,7 @@ void AppDelegate::applicationWillFinishLaunching()
     // vanishes on a dark palette.
     qApp->setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; margin: 4px 10px; background: %1; }")
                             .arg(ZPTheme::dropBorder().name()));
-    QGuiApplication::setWindowIcon(ZPThemeFactory::applicationIcon());
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyne.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephyne"));
 }
 

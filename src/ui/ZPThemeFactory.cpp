@@ -19,8 +19,6 @@ constexpr qreal kFallbackSymbolPoints = 16;
 // canvas is drawn this much larger than the point size so that the visible
 // glyph, not its margin, has the requested size.
 constexpr qreal kSymbolCanvasScale = 24.0 / 19.0;
-// Window managers and task bars pick from these icon sizes.
-constexpr int kApplicationIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 QString symbolResource(const QString &name)
 {
@@ -70,24 +68,6 @@ QPixmap ZPThemeFactory::symbolNamed(const QString &name, qreal size, const QColo
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
-}
-
-QIcon ZPThemeFactory::applicationIcon()
-{
-    // Drawn here rather than handed to QIcon as a file, which would load
-    // every image format plugin while the window is being shown.
-    QSvgRenderer renderer(QStringLiteral(":/zephyne.svg"));
-    QIcon icon;
-    for (const int size : kApplicationIconSizes) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }
 
 QPalette ZPThemeFactory::applicationPalette()

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 #include <QString>
@@ -25,8 +24,6 @@ public:
     // the screen's pixel density; a null pixmap for a name we have no symbol for.
     static QPixmap symbolNamed(const QString &name, qreal size, const QColor &color, qreal devicePixelRatio = 0);
     static bool hasSymbolNamed(const QString &name);
-    // The application's icon, drawn from its SVG at the usual icon sizes.
-    static QIcon applicationIcon();
     // The dark palette every standard widget takes its colours from.
     static QPalette applicationPalette();
 };

@@ -9,7 +9,10 @@
 #include "ui/ZPTheme.h"
 #include "ui/ZPThemeFactory.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -52,6 +55,7 @@ QColor badgeSymbolColor()
 ZPStartViewController::ZPStartViewController(QWidget *parent)
     : QWidget(parent)
 {
+    setAcceptDrops(true);
     setAutoFillBackground(true);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ZPTheme::contentBackground());
@@ -192,4 +196,47 @@ void ZPStartViewController::remember(const QList<QUrl> &locations)
 {
     for (const QUrl &location : locations)
         ZPBookmarkStore::shared()->rememberURL(location);
+}
+
+bool ZPStartViewController::performPageDrop(const QList<QUrl> &locations)
+{
+    if (locations.isEmpty())
+        return false;
+    qsizetype folders = 0;
+    for (const QUrl &location : locations) {
+        const QFileInfo info(location.toLocalFile());
+        if (!info.exists())
+            return false;
+        folders += info.isDir() ? 1 : 0;
+    }
+    if (folders != 0 && folders != locations.size())
+        return false;
+    remember(locations);
+    if (folders == 0)
+        Q_EMIT didChooseFiles(locations);
+    else
+        Q_EMIT didChooseFolders(locations);
+    return true;
+}
+
+void ZPStartViewController::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data && data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ZPStartViewController::dropEvent(QDropEvent *event)
+{
+    QList<QUrl> locations;
+    for (const QUrl &location : event->mimeData()->urls()) {
+        if (location.isLocalFile())
+            locations.append(location);
+    }
+    if (performPageDrop(locations))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }

@@ -24,6 +24,9 @@ public:
 
     QList<QUrl> pickURLsCanChooseFiles(bool canChooseFiles, bool canChooseFolders, bool multiple);
     static void remember(const QList<QUrl> &locations);
+    // A drop anywhere else on the page: only files compare the files, only
+    // folders compare the folders; a mix is refused. False when refused.
+    bool performPageDrop(const QList<QUrl> &locations);
 
     ZPDropZoneView *filesDropZone() const { return m_filesDropZone; }
     ZPDropZoneView *foldersDropZone() const { return m_foldersDropZone; }
@@ -33,6 +36,10 @@ Q_SIGNALS:
     void didChooseFiles(const QList<QUrl> &locations);
     void didChooseFolders(const QList<QUrl> &locations);
     void didChooseDuplicateFolders(const QList<QUrl> &locations);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct CardContent

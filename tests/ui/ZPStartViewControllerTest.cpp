@@ -79,6 +79,20 @@ TEST_F(StartViewTest, folders_dropped_on_the_duplicates_card_go_to_the_duplicate
     EXPECT_EQ(compares.size(), 0);
 }
 
+TEST_F(StartViewTest, a_drop_beside_the_cards_compares_files_or_folders_by_what_they_are)
+{
+    m_tree.write(QStringLiteral("b.txt"), "b");
+    QSignalSpy files(&m_start, &ZPStartViewController::didChooseFiles);
+    QSignalSpy folders(&m_start, &ZPStartViewController::didChooseFolders);
+    EXPECT_TRUE(m_start.performPageDrop({location(QStringLiteral("a.txt")), location(QStringLiteral("b.txt"))}));
+    EXPECT_TRUE(m_start.performPageDrop({location(QStringLiteral("one")), location(QStringLiteral("two"))}));
+    EXPECT_FALSE(m_start.performPageDrop({location(QStringLiteral("one")), location(QStringLiteral("a.txt"))}));
+    EXPECT_FALSE(m_start.performPageDrop({location(QStringLiteral("missing.txt"))}));
+    EXPECT_EQ(files.size(), 1);
+    EXPECT_EQ(folders.size(), 1);
+    EXPECT_FALSE(ZPBookmarkStore::shared()->locationForPath(m_tree.path(QStringLiteral("b.txt"))).isEmpty());
+}
+
 TEST_F(StartViewTest, cancelling_a_chooser_does_nothing)
 {
     QSignalSpy chosen(&m_start, &ZPStartViewController::didChooseFiles);

@@ -2,7 +2,6 @@
 
 #include <plist/plist.h>
 
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -46,15 +45,18 @@ plist_t itemNode(const ZPHistoryItem &item)
     return dictionary;
 }
 
+// Read in place: a damaged file may hold a string with a zero byte inside,
+// which libplist's copying reader (plist_get_string_val) answers by aborting
+// the program. Found by fuzz/history_archive_fuzzer.
 std::optional<QString> stringValue(plist_t node)
 {
     if (!node || plist_get_node_type(node) != PLIST_STRING)
         return std::nullopt;
-    char *text = nullptr;
-    plist_get_string_val(node, &text);
-    QString value = QString::fromUtf8(text ? text : "");
-    std::free(text);
-    return value;
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    if (!text || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+        return QString();
+    return QString::fromUtf8(text, qsizetype(length));
 }
 
 qint64 kindValue(plist_t node)

@@ -245,4 +245,15 @@ TEST(HistoryArchive, survives_every_prefix_and_byte_change_of_a_real_archive)
     EXPECT_EQ(ZPHistoryArchive::decode(whole)->size(), 2);
 }
 
+TEST(HistoryArchive, string_with_a_zero_byte_inside_is_read_without_stopping_the_program)
+{
+    QByteArray bytes = ZPHistoryArchive::encode({ZPHistoryItem(0, {}, QStringLiteral("abcdefgh"))});
+    const qsizetype title = bytes.indexOf("abcdefgh");
+    ASSERT_GE(title, 0);
+    bytes[title + 3] = '\0';
+    const std::optional<QList<ZPHistoryItem>> decoded = ZPHistoryArchive::decode(bytes);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_TRUE(decoded->first().title().startsWith(QLatin1String("abc")));
+}
+
 } // namespace

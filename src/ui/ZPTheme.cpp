@@ -1,46 +1,119 @@
 #include "ui/ZPTheme.h"
 
+#include <QFontDatabase>
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
 
 constexpr quint64 kBytesPerUnit = 1024;
-const char *const kUnits[] = {"KB", "MB", "GB", "TB"};
-constexpr int kUnitCount = int(std::size(kUnits));
 
-// Qt has short and long date formats only. The medium one is the long format
-// without the weekday and with abbreviated month names.
-QString mediumFormatFrom(QString longFormat)
+QColor fraction(double red, double green, double blue)
 {
-    static const QRegularExpression weekday(QStringLiteral(R"(\s*dddd[,.]?\s*)"));
-    longFormat.remove(weekday);
-    longFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return longFormat.trimmed();
+    return QColor::fromRgbF(float(red), float(green), float(blue));
+}
+
+// The locale's long date without the weekday and with abbreviated month
+// names: "Jan 5, 2026" in English, "5 Jan 2026" in the C locale.
+QString mediumDateFormatOf(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*"));
+    format.remove(weekday);
+    format.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
+    return format.trimmed();
 }
 
 } // namespace
 
-QString ZPTheme::formatBytes(quint64 bytes)
+QColor ZPTheme::colorR(int red, int green, int blue)
 {
-    if (bytes < kBytesPerUnit)
-        return QStringLiteral("%1 B").arg(bytes);
-    double value = double(bytes) / double(kBytesPerUnit);
-    int unit = 0;
-    while (value >= double(kBytesPerUnit) && unit < kUnitCount - 1) {
+    return QColor::fromRgb(red, green, blue);
+}
+
+QColor ZPTheme::windowBackground() { return colorR(22, 22, 26); }
+QColor ZPTheme::sidebarBackground() { return colorR(18, 18, 22); }
+QColor ZPTheme::contentBackground() { return colorR(22, 22, 26); }
+QColor ZPTheme::cardBackground() { return colorR(32, 32, 38); }
+QColor ZPTheme::elevatedBackground() { return colorR(38, 38, 44); }
+QColor ZPTheme::sidebarSelection() { return colorR(58, 48, 32); }
+QColor ZPTheme::accent() { return colorR(214, 168, 70); }
+QColor ZPTheme::accentMuted() { return colorR(90, 72, 36); }
+QColor ZPTheme::primaryText() { return colorR(244, 244, 246); }
+QColor ZPTheme::secondaryText() { return colorR(156, 156, 164); }
+QColor ZPTheme::tertiaryText() { return colorR(110, 110, 118); }
+QColor ZPTheme::separator() { return colorR(48, 48, 54); }
+QColor ZPTheme::dropBorder() { return colorR(72, 72, 80); }
+QColor ZPTheme::iconFiles() { return colorR(110, 92, 58); }
+QColor ZPTheme::iconFolders() { return colorR(74, 68, 104); }
+QColor ZPTheme::iconDuplicates() { return colorR(48, 72, 70); }
+QColor ZPTheme::identicalDot() { return colorR(130, 130, 138); }
+QColor ZPTheme::differentDot() { return colorR(214, 168, 70); }
+QColor ZPTheme::addedDot() { return colorR(88, 196, 120); }
+QColor ZPTheme::removedDot() { return colorR(224, 92, 92); }
+QColor ZPTheme::kindPhotoDot() { return colorR(91, 163, 230); }
+QColor ZPTheme::kindVideoDot() { return colorR(168, 140, 232); }
+QColor ZPTheme::kindAudioDot() { return colorR(80, 196, 168); }
+QColor ZPTheme::kindArchiveDot() { return colorR(186, 140, 92); }
+QColor ZPTheme::kindOtherDot() { return colorR(148, 156, 176); }
+QColor ZPTheme::danger() { return colorR(232, 93, 93); }
+QColor ZPTheme::dangerFill() { return colorR(232, 93, 93); }
+QColor ZPTheme::goldFill() { return colorR(232, 195, 106); }
+QColor ZPTheme::buttonFill() { return colorR(42, 42, 48); }
+QColor ZPTheme::inputFill() { return colorR(28, 28, 34); }
+
+QColor ZPTheme::diffAdded() { return fraction(0.10, 0.28, 0.18); }
+QColor ZPTheme::diffRemoved() { return fraction(0.34, 0.12, 0.14); }
+QColor ZPTheme::diffModified() { return fraction(0.34, 0.26, 0.10); }
+QColor ZPTheme::diffSame() { return fraction(0.14, 0.16, 0.20); }
+QColor ZPTheme::diffTokenSame() { return fraction(0.18, 0.22, 0.20); }
+QColor ZPTheme::diffTokenChangedLeft() { return fraction(0.62, 0.28, 0.16); }
+QColor ZPTheme::diffTokenChangedRight() { return fraction(0.28, 0.48, 0.18); }
+
+QFont ZPTheme::fontOfSize(qreal size, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(qMax(1, qRound(size)));
+    font.setWeight(weight);
+    return font;
+}
+
+QFont ZPTheme::mediumFontOfSize(qreal size)
+{
+    return fontOfSize(size, QFont::Medium);
+}
+
+QFont ZPTheme::regularFontOfSize(qreal size)
+{
+    return fontOfSize(size, QFont::Normal);
+}
+
+QFont ZPTheme::monoFontOfSize(qreal size)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(qMax(1, qRound(size)));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QString ZPTheme::formatBytes(quint64 byteCount)
+{
+    if (byteCount < kBytesPerUnit)
+        return QStringLiteral("%1 B").arg(byteCount);
+    static const char *const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(byteCount) / double(kBytesPerUnit);
+    size_t unitIndex = 0;
+    while (value >= double(kBytesPerUnit) && unitIndex + 1 < std::size(units)) {
         value /= double(kBytesPerUnit);
-        ++unit;
+        ++unitIndex;
     }
-    if (value >= 100)
-        return QString::asprintf("%.0f %s", value, kUnits[unit]);
-    if (value >= 10)
-        return QString::asprintf("%.1f %s", value, kUnits[unit]);
-    return QString::asprintf("%.2f %s", value, kUnits[unit]);
+    const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(units[unitIndex]));
 }
 
 QString ZPTheme::mediumDateFormat()
 {
-    static const QString format = mediumFormatFrom(QLocale().dateFormat(QLocale::LongFormat));
+    static const QString format = mediumDateFormatOf(QLocale::system());
     return format;
 }
 
@@ -48,5 +121,5 @@ QString ZPTheme::formatDate(const std::optional<QDateTime> &date)
 {
     if (!date || !date->isValid())
         return QStringLiteral("—");
-    return QLocale().toString(date->toLocalTime().date(), mediumDateFormat());
+    return QLocale::system().toString(date->toLocalTime().date(), mediumDateFormat());
 }

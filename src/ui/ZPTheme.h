@@ -1,22 +1,74 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 
 #include <optional>
 
-// The two value formats shown everywhere: byte sizes and dates. This part of
-// the theme needs no widget, so engines and the command-line program use it.
+// The application's look in one place: the named colours of its dark palette,
+// its fonts, and the two value formats shown everywhere (byte sizes and
+// dates). Every view takes its colours and fonts from here by name.
+// Safe to call from any thread.
 class ZPTheme
 {
 public:
-    // "%llu B" below 1024, then KB, MB, GB and TB in steps of 1024.
-    static QString formatBytes(quint64 bytes);
+    ZPTheme() = delete;
 
-    // The medium date style of the user's locale, in local time, no time of
-    // day; "—" for no date (or an invalid one).
+    static QColor colorR(int red, int green, int blue);
+
+    static QColor windowBackground();
+    static QColor sidebarBackground();
+    static QColor contentBackground();
+    static QColor cardBackground();
+    static QColor elevatedBackground();
+    static QColor sidebarSelection();
+    static QColor accent();
+    static QColor accentMuted();
+    static QColor primaryText();
+    static QColor secondaryText();
+    static QColor tertiaryText();
+    static QColor separator();
+    static QColor dropBorder();
+    static QColor iconFiles();
+    static QColor iconFolders();
+    static QColor iconDuplicates();
+    static QColor identicalDot();
+    static QColor differentDot();
+    static QColor addedDot();
+    static QColor removedDot();
+    static QColor kindPhotoDot();
+    static QColor kindVideoDot();
+    static QColor kindAudioDot();
+    static QColor kindArchiveDot();
+    static QColor kindOtherDot();
+    static QColor danger();
+    static QColor dangerFill();
+    static QColor goldFill();
+    static QColor buttonFill();
+    static QColor inputFill();
+
+    static QColor diffAdded();
+    static QColor diffRemoved();
+    static QColor diffModified();
+    static QColor diffSame();
+    static QColor diffTokenSame();
+    static QColor diffTokenChangedLeft();
+    static QColor diffTokenChangedRight();
+
+    // Sizes are in points of the layout, which Zephyne maps one to one onto
+    // device-independent pixels, so a 13-point font fits a 13-point row.
+    static QFont fontOfSize(qreal size, QFont::Weight weight);
+    static QFont mediumFontOfSize(qreal size);
+    static QFont regularFontOfSize(qreal size);
+    static QFont monoFontOfSize(qreal size);
+
+    // "1023 B", "1.50 KB", "10.0 KB", "100 KB" ... up to TB (base 1024).
+    static QString formatBytes(quint64 byteCount);
+    // The medium date of the user's locale in local time, no time of day;
+    // "—" for no date or an invalid one.
     static QString formatDate(const std::optional<QDateTime> &date);
-
     // The user's medium date style as a QLocale date format ("MMM d, yyyy").
     static QString mediumDateFormat();
 };

@@ -24,3 +24,10 @@ void PrintTo(const ZPDiffResult &result, std::ostream *out)
     }
     *out << '}';
 }
+
+void PrintTo(const ZPHistoryItem &item, std::ostream *out)
+{
+    *out << "{" << item.identifier().toStdString() << " kind " << item.kind() << " paths ["
+         << item.paths().join(QStringLiteral(", ")).toStdString() << "] date "
+         << item.date().toString(Qt::ISODateWithMs).toStdString() << " title \"" << item.title().toStdString() << "\"}";
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ZPHistoryItem.h"
 #include "textdiff/ZPDiffResult.h"
 
 #include <QString>
@@ -10,3 +11,4 @@
 void PrintTo(const QString &text, std::ostream *out);
 void PrintTo(const ZPDiffRow &row, std::ostream *out);
 void PrintTo(const ZPDiffResult &result, std::ostream *out);
+void PrintTo(const ZPHistoryItem &item, std::ostream *out);

@@ -121,11 +121,13 @@ int runDiffCommand(const QStringList &words)
     if (!ZPCliOperands::requireReadableFile(leftPath) || !ZPCliOperands::requireReadableFile(rightPath))
         return ZPCliOutput::kExitTrouble;
 
-    const SideText left = readSide(leftPath);
-    const SideText right = readSide(rightPath);
+    SideText left = readSide(leftPath);
+    SideText right = readSide(rightPath);
     const bool binary = !left.text || !right.text;
-    const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true)
-                                       : ZPDiffEngine::compareLeftText(*left.text, *right.text);
+    // The lines take over the texts' buffers.
+    const QStringList leftLines = binary ? QStringList() : ZPDiffEngine::splitLines(std::move(*left.text));
+    const QStringList rightLines = binary ? QStringList() : ZPDiffEngine::splitLines(std::move(*right.text));
+    const ZPDiffResult result = ZPDiffEngine::compareLeftLines(leftLines, rightLines, binary);
 
     if (arguments->hasFlag(QStringLiteral("--json"))) {
         ZPCliOutput::writeOut(jsonOf(left, right, result));
@@ -133,8 +135,9 @@ int runDiffCommand(const QStringList &words)
         if (!haveSameBytes(left.path, right.path))
             ZPCliOutput::writeOut(QStringLiteral("Binary files %1 and %2 differ\n").arg(leftPath, rightPath).toUtf8());
     } else {
-        const ZPUnifiedDiffWriter writer(leftPath, rightPath, ZPCliOutput::shouldColourStandardOutput());
-        ZPCliOutput::writeOut(writer.render(result));
+        ZPUnifiedDiffWriter writer(leftPath, rightPath, ZPCliOutput::shouldColourStandardOutput(),
+                                   [](const QByteArray &block) { ZPCliOutput::writeOut(block); });
+        writer.write(result);
     }
     return exitStatusOf(left, right, result);
 }

@@ -2,6 +2,10 @@
 
 namespace {
 
+// Output is handed on in blocks of about this size: large enough for few
+// writes, small enough that a long comparison is never held twice in memory.
+constexpr qsizetype kBlockBytes = 1 << 20;
+
 const char kRed[] = "\x1b[31m";
 const char kGreen[] = "\x1b[32m";
 const char kCyan[] = "\x1b[36m";
@@ -15,22 +19,23 @@ bool isChange(const ZPDiffRow &row)
 
 } // namespace
 
-ZPUnifiedDiffWriter::ZPUnifiedDiffWriter(const QString &leftLabel, const QString &rightLabel, bool useColour)
+ZPUnifiedDiffWriter::ZPUnifiedDiffWriter(const QString &leftLabel, const QString &rightLabel, bool useColour, Sink sink)
     : m_leftLabel(leftLabel)
     , m_rightLabel(rightLabel)
     , m_useColour(useColour)
+    , m_sink(std::move(sink))
 {
 }
 
-QByteArray ZPUnifiedDiffWriter::render(const ZPDiffResult &result) const
+void ZPUnifiedDiffWriter::write(const ZPDiffResult &result)
 {
     const QList<Hunk> hunks = hunksOf(result);
     if (hunks.isEmpty())
-        return {};
+        return;
 
-    QByteArray out;
+    m_pending.reserve(kBlockBytes + kBlockBytes / 4);
     const QByteArray header = "--- " + m_leftLabel.toUtf8() + "\n+++ " + m_rightLabel.toUtf8() + '\n';
-    out.append(m_useColour ? kBold + header + kReset : header);
+    append(m_useColour ? kBold + header + kReset : header);
 
     qint64 leftLinesBefore = 0;
     qint64 rightLinesBefore = 0;
@@ -40,12 +45,12 @@ QByteArray ZPUnifiedDiffWriter::render(const ZPDiffResult &result) const
             leftLinesBefore += result.rows[rowIndex].leftNumber > 0 ? 1 : 0;
             rightLinesBefore += result.rows[rowIndex].rightNumber > 0 ? 1 : 0;
         }
-        appendHunk(out, result, hunk, leftLinesBefore, rightLinesBefore);
+        writeHunk(result, hunk, leftLinesBefore, rightLinesBefore);
     }
-    return out;
+    flush();
 }
 
-QList<ZPUnifiedDiffWriter::Hunk> ZPUnifiedDiffWriter::hunksOf(const ZPDiffResult &result) const
+QList<ZPUnifiedDiffWriter::Hunk> ZPUnifiedDiffWriter::hunksOf(const ZPDiffResult &result)
 {
     // Changes closer than twice the context share one hunk.
     QList<Hunk> hunks;
@@ -63,8 +68,8 @@ QList<ZPUnifiedDiffWriter::Hunk> ZPUnifiedDiffWriter::hunksOf(const ZPDiffResult
     return hunks;
 }
 
-void ZPUnifiedDiffWriter::appendHunk(QByteArray &out, const ZPDiffResult &result, const Hunk &hunk,
-                                     qint64 leftLinesBefore, qint64 rightLinesBefore) const
+void ZPUnifiedDiffWriter::writeHunk(const ZPDiffResult &result, const Hunk &hunk, qint64 leftLinesBefore,
+                                    qint64 rightLinesBefore)
 {
     qint64 leftCount = 0;
     qint64 rightCount = 0;
@@ -73,32 +78,56 @@ void ZPUnifiedDiffWriter::appendHunk(QByteArray &out, const ZPDiffResult &result
         rightCount += result.rows[rowIndex].rightNumber > 0 ? 1 : 0;
     }
     const QByteArray header = "@@ -" + range(leftLinesBefore, leftCount) + " +" + range(rightLinesBefore, rightCount) + " @@\n";
-    out.append(m_useColour ? kCyan + header + kReset : header);
+    append(m_useColour ? kCyan + header + kReset : header);
 
     for (qsizetype rowIndex = hunk.firstRow; rowIndex < hunk.endRow; ++rowIndex) {
         const ZPDiffRow &row = result.rows[rowIndex];
         switch (row.kind) {
-        case ZPDiffRow::Added: appendLine(out, '+', row.rightText); break;
-        case ZPDiffRow::Removed: appendLine(out, '-', row.leftText); break;
+        case ZPDiffRow::Added: writeLine('+', row.rightText); break;
+        case ZPDiffRow::Removed: writeLine('-', row.leftText); break;
         case ZPDiffRow::Modified:
-            appendLine(out, '-', row.leftText);
-            appendLine(out, '+', row.rightText);
+            writeLine('-', row.leftText);
+            writeLine('+', row.rightText);
             break;
-        default: appendLine(out, ' ', row.leftText); break;
+        default: writeLine(' ', row.leftText); break;
         }
+        flushIfFull();
     }
 }
 
-void ZPUnifiedDiffWriter::appendLine(QByteArray &out, char marker, const QString &text) const
+void ZPUnifiedDiffWriter::writeLine(char marker, const QString &text)
 {
     const char *colour = marker == '-' ? kRed : marker == '+' ? kGreen : nullptr;
-    if (m_useColour && colour)
-        out.append(colour);
-    out.append(marker);
-    out.append(text.toUtf8());
-    if (m_useColour && colour)
-        out.append(kReset);
-    out.append('\n');
+    const bool isColoured = m_useColour && colour;
+    if (isColoured)
+        append(colour);
+    m_pending.append(marker);
+    // Encode straight into the pending block, without a temporary per line.
+    const qsizetype start = m_pending.size();
+    m_pending.resize(start + m_encoder.requiredSpace(text.size()));
+    char *end = m_encoder.appendToBuffer(m_pending.data() + start, text);
+    m_pending.truncate(end - m_pending.constData());
+    if (isColoured)
+        append(kReset);
+    m_pending.append('\n');
+}
+
+void ZPUnifiedDiffWriter::append(QByteArrayView bytes)
+{
+    m_pending.append(bytes);
+}
+
+void ZPUnifiedDiffWriter::flushIfFull()
+{
+    if (m_pending.size() >= kBlockBytes)
+        flush();
+}
+
+void ZPUnifiedDiffWriter::flush()
+{
+    if (!m_pending.isEmpty())
+        m_sink(m_pending);
+    m_pending.truncate(0);
 }
 
 QByteArray ZPUnifiedDiffWriter::range(qint64 linesBefore, qint64 count)

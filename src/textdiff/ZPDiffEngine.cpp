@@ -18,7 +18,7 @@ struct InternedLines {
 InternedLines internBoth(const QStringList &a, const QStringList &b)
 {
     const ZPAppSettings *settings = ZPAppSettings::shared();
-    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase());
+    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase(), a.size() + b.size());
     InternedLines lines;
     lines.left = interner.intern(a);
     lines.right = interner.intern(b);
@@ -44,6 +44,36 @@ void countRows(ZPDiffResult &result)
     result.identical = result.addedCount == 0 && result.removedCount == 0 && result.modifiedCount == 0;
 }
 
+// The number of rows the map gives: one per matched pair, and for each gap
+// between matches as many as its longer side has lines.
+qsizetype rowCountOf(const QList<qint64> &map, qsizetype leftCount, qsizetype rightCount)
+{
+    qsizetype rows = 0;
+    qsizetype gapLeft = 0;
+    qint64 nextRight = 0;
+    for (qsizetype leftIndex = 0; leftIndex < map.size(); ++leftIndex) {
+        if (map[leftIndex] < 0) {
+            ++gapLeft;
+            continue;
+        }
+        rows += std::max<qsizetype>(gapLeft, map[leftIndex] - nextRight) + 1;
+        gapLeft = 0;
+        nextRight = map[leftIndex] + 1;
+    }
+    gapLeft += leftCount - map.size();
+    return rows + std::max<qsizetype>(gapLeft, rightCount - nextRight);
+}
+
+// A string that shares the buffer of another (which keeps the buffer alive)
+// and covers length characters from start; writing to it copies it first.
+QString sharedSlice(const QString &buffer, qsizetype start, qsizetype length)
+{
+    QString::DataPointer slice = buffer.data_ptr();
+    slice.ptr += start;
+    slice.size = length;
+    return QString(std::move(slice));
+}
+
 QString joinedLines(const QStringList &lines)
 {
     return lines.join(QLatin1Char('\n'));
@@ -59,25 +89,38 @@ QString ZPDiffEngine::normalizeLine(const QString &line)
 
 QStringList ZPDiffEngine::splitLines(const QString &text)
 {
+    return splitLines(QString(text));
+}
+
+QStringList ZPDiffEngine::splitLines(QString &&text)
+{
     // A text that is one line end and nothing else has no lines at all.
     if (text == u"\n" || text == u"\r" || text == u"\r\n")
         return {};
+
+    // The lines share the text's buffer instead of each taking a copy: a
+    // million-line file would otherwise cost a million allocations. Every line
+    // end is overwritten with a terminating zero, so each line still ends in
+    // one as a string must; the buffer is the text's own once detached.
+    QString buffer = std::move(text);
+    buffer.detach();
+    char16_t *characters = reinterpret_cast<char16_t *>(buffer.data());
+    const qsizetype length = buffer.size();
     QStringList lines;
-    const qsizetype length = text.size();
-    const QChar *characters = text.constData();
     qsizetype lineStart = 0;
     for (qsizetype index = 0; index < length; ++index) {
-        const char16_t unit = characters[index].unicode();
+        const char16_t unit = characters[index];
         if (unit != u'\n' && unit != u'\r')
             continue;
-        lines.append(text.mid(lineStart, index - lineStart));
+        characters[index] = u'\0';
+        lines.append(sharedSlice(buffer, lineStart, index - lineStart));
         if (unit == u'\r' && index + 1 < length && characters[index + 1] == u'\n')
             ++index;
         lineStart = index + 1;
     }
     // A final line end closes the last line; it does not open an empty one.
     if (lineStart < length)
-        lines.append(text.mid(lineStart));
+        lines.append(sharedSlice(buffer, lineStart, length - lineStart));
     return lines;
 }
 
@@ -110,7 +153,7 @@ ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStri
     // An empty map (one side empty) leaves every left line unmatched.
     const auto matchOf = [&](qsizetype index) { return index < map.size() ? map[index] : qint64(-1); };
 
-    result.rows.reserve(std::max(leftCount, rightCount));
+    result.rows.reserve(rowCountOf(map, leftCount, rightCount));
     qsizetype leftIndex = 0;
     qsizetype rightIndex = 0;
     while (leftIndex < leftCount || rightIndex < rightCount) {
@@ -135,6 +178,8 @@ ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStri
         for (; rightIndex < gapRightEnd; ++rightIndex)
             result.rows.append(makeRow(ZPDiffRow::Added, 0, rightIndex + 1, QString(), right[rightIndex]));
     }
+    Q_ASSERT_X(result.rows.size() == rowCountOf(map, leftCount, rightCount), "ZPDiffEngine::compareLeftLines",
+               "the rows built differ in number from the rows the map gives");
     countRows(result);
     return result;
 }

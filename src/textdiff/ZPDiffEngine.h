@@ -20,6 +20,8 @@ public:
 
     // The lines of a text without their line ends ("\r\n", "\r" or "\n").
     static QStringList splitLines(const QString &text);
+    // The same, taking over the text's buffer when nothing else shares it.
+    static QStringList splitLines(QString &&text);
 
     // An alignment map has one entry per left item: the index of the right item
     // matched to it, or -1. Matched indices strictly increase.

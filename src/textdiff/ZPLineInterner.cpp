@@ -2,9 +2,18 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
-constexpr size_t kInitialSlots = 1024;
+constexpr size_t kMinimumSlots = 1024;
+
+// At most half the slots are used, so probes stay short.
+size_t slotCountFor(qsizetype lineCount)
+{
+    return std::bit_ceil(std::max(kMinimumSlots, size_t(lineCount) * 2));
+}
 
 QString withoutWhitespace(const QString &line)
 {
@@ -19,12 +28,13 @@ QString withoutWhitespace(const QString &line)
 
 } // namespace
 
-ZPLineInterner::ZPLineInterner(bool ignoreWhitespace, bool ignoreCase)
+ZPLineInterner::ZPLineInterner(bool ignoreWhitespace, bool ignoreCase, qsizetype expectedLineCount)
     : m_ignoreWhitespace(ignoreWhitespace)
     , m_ignoreCase(ignoreCase)
-    , m_slots(kInitialSlots)
-    , m_mask(kInitialSlots - 1)
+    , m_slots(slotCountFor(expectedLineCount))
+    , m_mask(m_slots.size() - 1)
 {
+    m_keys.reserve(size_t(expectedLineCount));
 }
 
 QString ZPLineInterner::keyOf(const QString &line, bool ignoreWhitespace, bool ignoreCase)
@@ -39,25 +49,27 @@ std::vector<quint32> ZPLineInterner::intern(const QStringList &lines)
 {
     std::vector<quint32> ids;
     ids.reserve(size_t(lines.size()));
-    const bool keyIsLine = !m_ignoreWhitespace && !m_ignoreCase;
     for (const QString &line : lines)
-        ids.push_back(idOf(keyIsLine ? line : keyOf(line, m_ignoreWhitespace, m_ignoreCase)));
+        ids.push_back(idOf(line));
     return ids;
 }
 
-quint32 ZPLineInterner::idOf(const QString &key)
+quint32 ZPLineInterner::idOf(const QString &line)
 {
-    const size_t hash = qHash(QStringView(key), size_t(0));
+    const bool keyIsLine = !m_ignoreWhitespace && !m_ignoreCase;
+    const QString normalised = keyIsLine ? QString() : keyOf(line, m_ignoreWhitespace, m_ignoreCase);
+    const QString &key = keyIsLine ? line : normalised;
+    const auto hash = quint32(qHash(QStringView(key), size_t(0)));
     for (size_t slotIndex = hash & m_mask;; slotIndex = (slotIndex + 1) & m_mask) {
         Slot &slot = m_slots[slotIndex];
         if (slot.idPlusOne == 0) {
-            m_keys.push_back(key);
+            m_keys.push_back(keyIsLine ? &line : &m_normalisedKeys.emplace_back(normalised));
             slot = {hash, quint32(m_keys.size())};
             if (m_keys.size() * 2 > m_slots.size())
                 grow();
             return quint32(m_keys.size() - 1);
         }
-        if (slot.hash == hash && m_keys[slot.idPlusOne - 1] == key)
+        if (slot.hash == hash && *m_keys[slot.idPlusOne - 1] == key)
             return slot.idPlusOne - 1;
     }
 }

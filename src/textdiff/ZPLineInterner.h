@@ -3,15 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <vector>
 
 // Gives every distinct comparison key of a set of lines one small integer, so
 // that alignment compares integers instead of strings. Each line is normalised
-// once, with the ignore options captured when the interner is made.
+// once, with the ignore options captured when the interner is made. The lines
+// handed to intern() must outlive the interner: keys that are the lines
+// themselves are not copied.
 class ZPLineInterner
 {
 public:
-    ZPLineInterner(bool ignoreWhitespace, bool ignoreCase);
+    ZPLineInterner(bool ignoreWhitespace, bool ignoreCase, qsizetype expectedLineCount);
 
     // The comparison key of a line under the given options.
     static QString keyOf(const QString &line, bool ignoreWhitespace, bool ignoreCase);
@@ -22,17 +25,18 @@ public:
     quint32 distinctCount() const { return quint32(m_keys.size()); }
 
 private:
-    quint32 idOf(const QString &key);
+    quint32 idOf(const QString &line);
     void grow();
 
     struct Slot {
-        size_t hash = 0;
+        quint32 hash = 0;
         quint32 idPlusOne = 0;  // 0: empty slot
     };
 
     bool m_ignoreWhitespace;
     bool m_ignoreCase;
-    std::vector<QString> m_keys;
+    std::vector<const QString *> m_keys;
+    std::deque<QString> m_normalisedKeys;  // stable storage for keys that are not the lines
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
 };

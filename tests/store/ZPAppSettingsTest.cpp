@@ -41,6 +41,8 @@ struct StoredValueCase {
     bool (*holds)(const ZPAppSettings *);
 };
 
+void PrintTo(const StoredValueCase &testCase, std::ostream *out) { *out << testCase.name; }
+
 class ZPAppSettingsStoredValue : public ::testing::TestWithParam<StoredValueCase> {};
 
 TEST_P(ZPAppSettingsStoredValue, reads_back_by_the_reading_rules)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Times `zephyne-cli diff` (unified output and --json) against GNU diff on the
+# same file pairs, side by side in one hyperfine run per pair (warm cache).
+# Usage: bench/diff_vs_gnu.sh [RESULTS_FOLDER]
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$top/scripts/install-deps.sh" "$top/scripts/packages.txt" "$top/bench/packages.txt"
+"$top/scripts/build.sh" >/dev/null
+cli=${ZEPHYNE_BUILD_DIR:-$top/build}/bin/zephyne-cli
+results=${1:-/tmp/zephyne-bench/diff}
+pairs=/tmp/zephyne-bench/diff-pairs
+mkdir -p "$results"
+[ -f "$pairs/scattered-1m.right" ] || python3 "$top/bench/make_diff_pairs.py" "$pairs"
+
+for pair in scattered-8k disjoint-8k scattered-200k scattered-1m; do
+    left=$pairs/$pair.left
+    right=$pairs/$pair.right
+    hyperfine --warmup 3 --min-runs 10 -N --ignore-failure \
+        --export-markdown "$results/$pair.md" \
+        -n "GNU diff" "diff $left $right" \
+        -n "zephyne-cli diff" "$cli diff $left $right" \
+        -n "zephyne-cli diff --json" "$cli diff --json $left $right"
+    for command in "diff $left $right" "$cli diff $left $right" "$cli diff --json $left $right"; do
+        peak=$( { /usr/bin/time -f '%M' $command >/dev/null; } 2>&1 | tail -n 1)
+        echo "$pair: peak memory ${peak} KiB: ${command%% *} ${command#* * }" | tee -a "$results/memory.txt"
+    done
+done

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+// The alignment written the plain way: a score table of two integer rows, a
+// direction byte per cell, ties going "up", and a walk back from the last
+// cell. It is the reference the fast alignment must equal, and the baseline
+// the benchmarks compare it with.
+class ZPPlainLcs
+{
+public:
+    static QList<qint64> map(const QStringList &a, const QStringList &b);
+};

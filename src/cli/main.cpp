@@ -16,6 +16,10 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"diff", "compare two files line by line", runDiffCommand},
+    {"text", "print the plain text of a file", runTextCommand},
+    {"kind", "print how a file is classified", runKindCommand},
+    {"archive", "list the entries of an archive", runArchiveCommand},
+    {"meta", "print the facts and attributes of a file", runMetaCommand},
 };
 
 QByteArray usage()

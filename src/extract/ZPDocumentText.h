@@ -25,6 +25,9 @@ public:
     // An empty or unreadable file gives an empty text and no kind; binary data
     // gives no text.
     static std::optional<QString> decodedPlainFileAtURL(const QUrl &url, QString *kind);
+    // The same decoding of bytes already in memory; isDocument lets bytes
+    // that look binary decode as ISO-8859-1.
+    static std::optional<QString> decodedPlainBytes(QByteArrayView bytes, bool isDocument, QString *kind);
     // More than one zero byte in eight among the first 4,096 bytes.
     static bool looksBinary(QByteArrayView bytes);
     // One line-break convention ("\n") and plain spaces for no-break spaces.

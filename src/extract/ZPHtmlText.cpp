@@ -211,9 +211,12 @@ QString ZPHtmlText::removingElement(const QString &html, QStringView name)
     // found in one forward pass: once no closing tag follows a position, none
     // follows any later one, and once no ">" follows, nothing more can match.
     const QStringView text(html);
+    // The ">" that ends a tag is remembered: every opening tag before it ends
+    // there too, so runs of unfinished tags are not searched again.
     QString result;
     qsizetype copiedUpTo = 0;
     bool closingTagsExhausted = false;
+    qsizetype nextTagEnd = -1;
     qsizetype position = text.indexOf(u'<');
     while (position >= 0) {
         const qsizetype nameEnd = position + 1 + name.size();
@@ -222,7 +225,9 @@ QString ZPHtmlText::removingElement(const QString &html, QStringView name)
                                   && (nameEnd == text.size() || !isWordCharacter(text[nameEnd]));
         qsizetype matchEnd = -1;
         if (opensElement) {
-            const qsizetype tagEnd = text.indexOf(u'>', nameEnd);
+            if (nextTagEnd < nameEnd)
+                nextTagEnd = text.indexOf(u'>', nameEnd);
+            const qsizetype tagEnd = nextTagEnd;
             if (tagEnd < 0)
                 break;
             const Range closing = closingTagsExhausted ? Range{} : findClosingTag(text, tagEnd + 1, name);

@@ -21,7 +21,8 @@ for pair in scattered-8k disjoint-8k scattered-200k scattered-1m; do
         -n "zephyne-cli diff" "$cli diff $left $right" \
         -n "zephyne-cli diff --json" "$cli diff --json $left $right"
     for command in "diff $left $right" "$cli diff $left $right" "$cli diff --json $left $right"; do
-        peak=$( { /usr/bin/time -f '%M' $command >/dev/null; } 2>&1 | tail -n 1)
+        # diff's own exit status 1 (files differ) is not a failure here.
+        peak=$( { /usr/bin/time -f '%M' $command >/dev/null || true; } 2>&1 | tail -n 1)
         echo "$pair: peak memory ${peak} KiB: ${command%% *} ${command#* * }" | tee -a "$results/memory.txt"
     done
 done

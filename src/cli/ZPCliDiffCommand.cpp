@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <future>
 #include <optional>
 
 namespace {
@@ -29,6 +30,11 @@ struct SideText {
     std::optional<QString> text;  // none: the file has no text (binary)
 };
 
+struct SideLines {
+    SideText side;
+    QStringList lines;
+};
+
 // The text of a file as comparisons see it: a document's extracted text, a
 // text file decoded; none for media, archives and binary data.
 SideText readSide(const QString &path)
@@ -39,6 +45,15 @@ SideText readSide(const QString &path)
     if (!kind.isEmpty())
         side.kind = kind;
     return side;
+}
+
+// The lines take over the text's buffer; the text itself is not kept.
+SideLines readLines(const QString &path)
+{
+    SideLines result{readSide(path), {}};
+    if (result.side.text)
+        result.lines = ZPDiffEngine::splitLines(std::move(*result.side.text));
+    return result;
 }
 
 bool haveSameBytes(const QString &leftPath, const QString &rightPath)
@@ -120,13 +135,15 @@ int runDiffCommand(const QStringList &words)
     if (!ZPCliOperands::requireReadableFile(leftPath) || !ZPCliOperands::requireReadableFile(rightPath))
         return ZPCliOutput::kExitTrouble;
 
-    SideText left = readSide(leftPath);
-    SideText right = readSide(rightPath);
+    // Both files are read and split at once, one on a second thread.
+    std::future<SideLines> leftReading = std::async(std::launch::async, readLines, leftPath);
+    const SideLines rightLines = readLines(rightPath);
+    const SideLines leftLines = leftReading.get();
+    const SideText &left = leftLines.side;
+    const SideText &right = rightLines.side;
     const bool binary = !left.text || !right.text;
-    // The lines take over the texts' buffers.
-    const QStringList leftLines = binary ? QStringList() : ZPDiffEngine::splitLines(std::move(*left.text));
-    const QStringList rightLines = binary ? QStringList() : ZPDiffEngine::splitLines(std::move(*right.text));
-    const ZPDiffResult result = ZPDiffEngine::compareLeftLines(leftLines, rightLines, binary);
+    const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true)
+                                       : ZPDiffEngine::compareLeftLines(leftLines.lines, rightLines.lines, false);
 
     if (arguments->hasFlag(QStringLiteral("--json"))) {
         ZPCliOutput::writeOut(jsonOf(left, right, result));

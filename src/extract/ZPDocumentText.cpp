@@ -1,5 +1,7 @@
 #include "extract/ZPDocumentText.h"
 
+#include "core/ZPLargePages.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -8,10 +10,21 @@ namespace {
 // The binary test looks at no more than this many leading bytes.
 constexpr qsizetype kBinaryProbeBytes = 4096;
 
+// Decodes into a buffer sized for the worst case, so a large file is
+// written once, into memory that may use large pages.
+QString decodedInto(QStringDecoder &decoder, QByteArrayView bytes)
+{
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    ZPLargePages::adviseForBuffer(text.constData(), size_t(text.size()) * sizeof(QChar));
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 std::optional<QString> decodedStrictly(QStringDecoder::Encoding encoding, QByteArrayView bytes)
 {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = decodedInto(decoder, bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
@@ -20,7 +33,7 @@ std::optional<QString> decodedStrictly(QStringDecoder::Encoding encoding, QByteA
 QString decodedLeniently(QStringDecoder::Encoding encoding, QByteArrayView bytes)
 {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    return decoder.decode(bytes);
+    return decodedInto(decoder, bytes);
 }
 
 void report(QString *kind, const char *name)

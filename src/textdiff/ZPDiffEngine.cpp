@@ -1,10 +1,12 @@
 #include "textdiff/ZPDiffEngine.h"
 
+#include "core/ZPLargePages.h"
 #include "store/ZPAppSettings.h"
 #include "textdiff/ZPIdAlignment.h"
 #include "textdiff/ZPLineInterner.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -14,15 +16,34 @@ struct InternedLines {
     quint32 idCount = 0;
 };
 
-// Normalises every line once, with the settings read once for the whole alignment.
+// Below this many left lines, looking them up on a second thread costs more
+// than it saves (starting a thread is tens of microseconds).
+constexpr qsizetype kParallelLookUpLines = 100'000;
+
+std::vector<quint32> lookedUpInTwoHalves(const ZPLineInterner &interner, const QStringList &lines)
+{
+    if (lines.size() < kParallelLookUpLines)
+        return interner.lookUp(lines, 0, lines.size());
+    const qsizetype half = lines.size() / 2;
+    std::vector<quint32> firstHalf;
+    std::thread worker([&] { firstHalf = interner.lookUp(lines, 0, half); });
+    const std::vector<quint32> secondHalf = interner.lookUp(lines, half, lines.size());
+    worker.join();
+    firstHalf.insert(firstHalf.end(), secondHalf.begin(), secondHalf.end());
+    return firstHalf;
+}
+
+// Normalises every line once, with the settings read once for the whole
+// alignment. Only right lines get ids of their own: a left line that occurs
+// nowhere on the right can never be matched, so all such lines share one id.
 InternedLines internBoth(const QStringList &a, const QStringList &b)
 {
     const ZPAppSettings *settings = ZPAppSettings::shared();
-    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase(), a.size() + b.size());
+    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase(), b.size());
     InternedLines lines;
-    lines.left = interner.intern(a);
     lines.right = interner.intern(b);
-    lines.idCount = interner.distinctCount();
+    lines.left = lookedUpInTwoHalves(interner, a);
+    lines.idCount = interner.absentId() + 1;
     return lines;
 }
 
@@ -114,6 +135,7 @@ QStringList ZPDiffEngine::splitLines(QString &&text)
     const qsizetype length = buffer.size();
     QStringList lines;
     lines.reserve(lineCountOf(QStringView(buffer)));
+    ZPLargePages::adviseForCapacity(lines);
     qsizetype lineStart = 0;
     for (qsizetype index = 0; index < length; ++index) {
         const char16_t unit = characters[index];
@@ -161,6 +183,7 @@ ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStri
     const auto matchOf = [&](qsizetype index) { return index < map.size() ? map[index] : qint64(-1); };
 
     result.rows.reserve(rowCountOf(map, leftCount, rightCount));
+    ZPLargePages::adviseForCapacity(result.rows);
     qsizetype leftIndex = 0;
     qsizetype rightIndex = 0;
     while (leftIndex < leftCount || rightIndex < rightCount) {

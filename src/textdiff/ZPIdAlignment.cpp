@@ -1,5 +1,7 @@
 #include "textdiff/ZPIdAlignment.h"
 
+#include "core/ZPLargePages.h"
+
 #include <algorithm>
 #include <bit>
 #include <span>
@@ -25,9 +27,13 @@ class RightPositions
 {
 public:
     RightPositions(const std::vector<quint32> &right, size_t rightCount, quint32 idCount)
-        : m_offsets(size_t(idCount) + 1, 0)
-        , m_positions(rightCount)
     {
+        m_offsets.reserve(size_t(idCount) + 1);
+        m_positions.reserve(rightCount);
+        ZPLargePages::adviseForCapacity(m_offsets);
+        ZPLargePages::adviseForCapacity(m_positions);
+        m_offsets.resize(size_t(idCount) + 1, 0);
+        m_positions.resize(rightCount);
         for (size_t position = 0; position < rightCount; ++position)
             ++m_offsets[right[position] + 1];
         for (size_t id = 0; id < idCount; ++id)
@@ -230,6 +236,7 @@ QList<qint64> ZPIdAlignment::greedyMap(const std::vector<quint32> &a, const std:
     std::vector<quint32> nextCandidate(idCount, 0);
     QList<qint64> map;
     map.reserve(qsizetype(a.size()));
+    ZPLargePages::adviseForCapacity(map);
     quint32 cursor = 0;
     for (const quint32 id : a) {
         const std::span<const quint32> occurrences = positions.of(id);

@@ -1,5 +1,7 @@
 #include "textdiff/ZPLineInterner.h"
 
+#include "core/ZPLargePages.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -31,10 +33,13 @@ QString withoutWhitespace(const QString &line)
 ZPLineInterner::ZPLineInterner(bool ignoreWhitespace, bool ignoreCase, qsizetype expectedLineCount)
     : m_ignoreWhitespace(ignoreWhitespace)
     , m_ignoreCase(ignoreCase)
-    , m_slots(slotCountFor(expectedLineCount))
-    , m_mask(m_slots.size() - 1)
+    , m_mask(slotCountFor(expectedLineCount) - 1)
 {
+    m_slots.reserve(m_mask + 1);
+    ZPLargePages::adviseForCapacity(m_slots);
+    m_slots.resize(m_mask + 1);
     m_keys.reserve(size_t(expectedLineCount));
+    ZPLargePages::adviseForCapacity(m_keys);
 }
 
 QString ZPLineInterner::keyOf(const QString &line, bool ignoreWhitespace, bool ignoreCase)
@@ -49,21 +54,53 @@ std::vector<quint32> ZPLineInterner::intern(const QStringList &lines)
 {
     std::vector<quint32> ids;
     ids.reserve(size_t(lines.size()));
+    ZPLargePages::adviseForCapacity(ids);
     for (const QString &line : lines)
         ids.push_back(idOf(line));
     return ids;
 }
 
+std::vector<quint32> ZPLineInterner::lookUp(const QStringList &lines, qsizetype begin, qsizetype end) const
+{
+    std::vector<quint32> ids;
+    ids.reserve(size_t(end - begin));
+    ZPLargePages::adviseForCapacity(ids);
+    const bool keyIsLine = !m_ignoreWhitespace && !m_ignoreCase;
+    for (qsizetype lineIndex = begin; lineIndex < end; ++lineIndex) {
+        const QString &line = lines[lineIndex];
+        const QString normalisedKey = keyIsLine ? QString() : normalised(line);
+        const QString &key = keyIsLine ? line : normalisedKey;
+        const auto hash = quint32(qHash(QStringView(key), size_t(0)));
+        quint32 id = absentId();
+        for (size_t slotIndex = hash & m_mask;; slotIndex = (slotIndex + 1) & m_mask) {
+            const Slot &slot = m_slots[slotIndex];
+            if (slot.idPlusOne == 0)
+                break;
+            if (slot.hash == hash && *m_keys[slot.idPlusOne - 1] == key) {
+                id = slot.idPlusOne - 1;
+                break;
+            }
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+QString ZPLineInterner::normalised(const QString &line) const
+{
+    return keyOf(line, m_ignoreWhitespace, m_ignoreCase);
+}
+
 quint32 ZPLineInterner::idOf(const QString &line)
 {
     const bool keyIsLine = !m_ignoreWhitespace && !m_ignoreCase;
-    const QString normalised = keyIsLine ? QString() : keyOf(line, m_ignoreWhitespace, m_ignoreCase);
-    const QString &key = keyIsLine ? line : normalised;
+    const QString normalisedKey = keyIsLine ? QString() : normalised(line);
+    const QString &key = keyIsLine ? line : normalisedKey;
     const auto hash = quint32(qHash(QStringView(key), size_t(0)));
     for (size_t slotIndex = hash & m_mask;; slotIndex = (slotIndex + 1) & m_mask) {
         Slot &slot = m_slots[slotIndex];
         if (slot.idPlusOne == 0) {
-            m_keys.push_back(keyIsLine ? &line : &m_normalisedKeys.emplace_back(normalised));
+            m_keys.push_back(keyIsLine ? &line : &m_normalisedKeys.emplace_back(normalisedKey));
             slot = {hash, quint32(m_keys.size())};
             if (m_keys.size() * 2 > m_slots.size())
                 grow();

@@ -21,11 +21,17 @@ public:
 
     // One id per line; equal keys get equal ids across every call.
     std::vector<quint32> intern(const QStringList &lines);
+    // The ids of lines[begin, end) without adding keys: a line whose key was
+    // never interned gets absentId(). Only reads, so several threads may look
+    // up at once.
+    std::vector<quint32> lookUp(const QStringList &lines, qsizetype begin, qsizetype end) const;
 
     quint32 distinctCount() const { return quint32(m_keys.size()); }
+    quint32 absentId() const { return distinctCount(); }
 
 private:
     quint32 idOf(const QString &line);
+    QString normalised(const QString &line) const;
     void grow();
 
     struct Slot {

@@ -2,6 +2,9 @@
 
 #include "textdiff/ZPDiffEngine.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -56,6 +59,26 @@ QList<qint64> ZPPlainLcs::map(const QStringList &a, const QStringList &b)
             result[i - 1] = j - 1;
             --i;
             --j;
+        }
+    }
+    return result;
+}
+
+QList<qint64> ZPPlainGreedy::map(const QStringList &a, const QStringList &b)
+{
+    QHash<QString, QList<qsizetype>> positions;
+    for (qsizetype index = 0; index < b.size(); ++index)
+        positions[ZPDiffEngine::normalizeLine(b[index])].append(index);
+    QList<qint64> result;
+    qsizetype cursor = 0;
+    for (const QString &item : a) {
+        const QList<qsizetype> candidates = positions.value(ZPDiffEngine::normalizeLine(item));
+        const auto found = std::lower_bound(candidates.begin(), candidates.end(), cursor);
+        if (found == candidates.end()) {
+            result.append(-1);
+        } else {
+            result.append(*found);
+            cursor = *found + 1;
         }
     }
     return result;

@@ -12,3 +12,11 @@ class ZPPlainLcs
 public:
     static QList<qint64> map(const QStringList &a, const QStringList &b);
 };
+
+// The greedy alignment written the plain way: each left item scans the right
+// items from the cursor for its first equal key.
+class ZPPlainGreedy
+{
+public:
+    static QList<qint64> map(const QStringList &a, const QStringList &b);
+};

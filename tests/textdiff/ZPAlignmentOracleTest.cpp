@@ -69,3 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleRun{"ignoring_whitespace", 70, 2000, true, false},
                       OracleRun{"ignoring_case_and_whitespace", 70, 2000, true, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Above the exact path's cell bound, and with enough left lines to be looked
+// up on two threads, including many that occur only on the left.
+TEST(ZPAlignmentOracleLarge, greedy_map_of_long_inputs_equals_the_plain_scan)
+{
+    ZPScopedSettings scope;
+    scope.settings()->setIgnoreCase(true);
+    std::mt19937 random(99);
+    const QStringList left = randomLines(random, 150'000, 3000, true);
+    QStringList right = randomLines(random, 120'000, 2000, true);
+    right.append(QStringLiteral("only on the right"));
+    const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right);
+    ASSERT_EQ(map, ZPPlainGreedy::map(left, right));
+    EXPECT_GT(std::count(map.begin(), map.end(), -1), 0);
+}

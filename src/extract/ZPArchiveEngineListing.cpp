@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace {
 
 // ZIP end-of-central-directory record: 22 bytes plus a comment of up to
@@ -153,6 +155,14 @@ QString toolPath()
     return systemTar.isFile() && systemTar.isExecutable() ? systemTar.filePath() : QString();
 }
 
+// A fifo, a device or a folder: the archive tool would block on the first
+// two, so none of them is handed to it.
+bool isExistingNonRegularFile(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 QString decodedOutput(const QByteArray &bytes)
 {
     return strictUtf8(bytes).value_or(QString::fromLatin1(bytes));
@@ -164,6 +174,8 @@ ZPArchiveListing ZPArchiveEngine::listingForURL(const QUrl &url)
 {
     if (url.isEmpty())
         return ZPArchiveListing::failure(QStringLiteral("No file selected"));
+    if (isExistingNonRegularFile(url.toLocalFile()))
+        return ZPArchiveListing::failure(QStringLiteral("Could not read this archive"));
     const ZPMappedFile file(url);
     const QByteArrayView data = file.bytes();
     QString firstMessage;

@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QUrl>
 
-// The whole content of a file, memory-mapped where possible and read into
-// memory otherwise (pipes, files under /proc that report no size).
+// The whole content of a regular file, memory-mapped where possible and read
+// into memory otherwise (files under /proc that report no size). Anything
+// else (a fifo, a device, a folder) is not opened.
 class ZPMappedFile
 {
 public:

@@ -4,7 +4,10 @@
 #include "support/ZPZipBuilder.h"
 
 #include <QProcess>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -240,4 +243,14 @@ TEST(ZPArchiveListing, the_first_reader_message_wins_when_everything_fails)
     EXPECT_EQ(ZPArchiveEngine::listingForURL(tiny).errorMessage, QStringLiteral("Archive is too small"));
     const QUrl empty = QUrl::fromLocalFile(tree.write("empty.zip", ZPZipBuilder().archive()));
     EXPECT_EQ(ZPArchiveEngine::listingForURL(empty).errorMessage, QStringLiteral("ZIP contains no listable files"));
+}
+
+TEST(ZPArchiveListing, a_fifo_is_never_opened)
+{
+    ZPTempTree tree;
+    const QString fifo = tree.path("pipe.zip");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(fifo));
+    EXPECT_FALSE(listing.success);
+    EXPECT_EQ(listing.errorMessage, QStringLiteral("Could not read this archive"));
 }

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each for a bounded time.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # New inputs collect in build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET);
-# crashes land in build-fuzz/findings/TARGET. Copy an input worth keeping into
+# crashes land in build-fuzz/findings/TARGET, the whole output in
+# build-fuzz/logs/TARGET.log. Copy an input worth keeping into
 # fuzz/corpus/TARGET so that every ordinary build replays it.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,9 +26,10 @@ ninja -C "$build_dir" -j2 "${targets[@]/#/fuzz_}"
 for target in "${targets[@]}"; do
     corpus=$build_dir/corpus/$target
     findings=$build_dir/findings/$target
-    mkdir -p "$corpus" "$findings"
+    mkdir -p "$corpus" "$findings" "$build_dir/logs"
     echo "== $target: ${seconds}s"
     "$build_dir/bin/fuzz_$target" "$corpus" "$top/fuzz/corpus/$target" \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-        -artifact_prefix="$findings/" -print_final_stats=1 2>&1 | tail -n 20
+        -artifact_prefix="$findings/" -print_final_stats=1 2>&1 \
+        | tee "$build_dir/logs/$target.log" | tail -n 20
 done

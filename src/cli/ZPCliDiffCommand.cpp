@@ -35,16 +35,15 @@ struct SideLines {
     QStringList lines;
 };
 
-// The text of a file as comparisons see it.
+// The text of a file as comparisons see it: a document's extracted text, a
+// text file decoded; none for media, archives and binary data.
 SideText readSide(const QString &path)
 {
     SideText side{ZPCliOperands::absolutePath(path), std::nullopt, std::nullopt};
-    QString encoding;
-    side.text = ZPDocumentText::decodedPlainFileAtURL(QUrl::fromLocalFile(side.path), &encoding);
-    if (side.text) {
-        side.kind = encoding.isEmpty() ? QStringLiteral("UTF-8") : encoding;
-        side.text = ZPDocumentText::normalizedPlainText(*side.text);
-    }
+    QString kind;
+    side.text = ZPDocumentText::plainTextFromURL(QUrl::fromLocalFile(side.path), &kind);
+    if (!kind.isEmpty())
+        side.kind = kind;
     return side;
 }
 

@@ -18,6 +18,10 @@ const Subcommand kSubcommands[] = {
     {"diff", "compare two files line by line", runDiffCommand},
     {"folders", "compare two folder trees", runFoldersCommand},
     {"duplicates", "find files with identical content in folders", runDuplicatesCommand},
+    {"text", "print the plain text of a file", runTextCommand},
+    {"kind", "print how a file is classified", runKindCommand},
+    {"archive", "list the entries of an archive", runArchiveCommand},
+    {"meta", "print the facts and attributes of a file", runMetaCommand},
 };
 
 QByteArray usage()

@@ -95,12 +95,17 @@ std::optional<QString> ZPDocumentText::decodedPlainFileAtURL(const QUrl &url, QS
         const QByteArray bytes = file.readAll();
         if (bytes.isEmpty())
             return QString();
-        return decodedBytes(bytes, isDocumentURL(url), kind);
+        return decodedPlainBytes(bytes, isDocumentURL(url), kind);
     }
     if (const uchar *mapped = file.map(0, size))
-        return decodedBytes(QByteArrayView(mapped, size), isDocumentURL(url), kind);
+        return decodedPlainBytes(QByteArrayView(mapped, size), isDocumentURL(url), kind);
     const QByteArray bytes = file.readAll();
-    return decodedBytes(bytes, isDocumentURL(url), kind);
+    return decodedPlainBytes(bytes, isDocumentURL(url), kind);
+}
+
+std::optional<QString> ZPDocumentText::decodedPlainBytes(QByteArrayView bytes, bool isDocument, QString *kind)
+{
+    return decodedBytes(bytes, isDocument, kind);
 }
 
 bool ZPDocumentText::looksBinary(QByteArrayView bytes)

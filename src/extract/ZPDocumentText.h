@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // Reading the text of files, and telling documents from other files.
@@ -46,8 +49,44 @@ public:
     // An empty or unreadable file gives an empty text and no kind; binary data
     // gives no text.
     static std::optional<QString> decodedPlainFileAtURL(const QUrl &url, QString *kind);
+    // The same decoding of bytes already in memory; isDocument lets bytes
+    // that look binary decode as ISO-8859-1.
+    static std::optional<QString> decodedPlainBytes(QByteArrayView bytes, bool isDocument, QString *kind);
     // More than one zero byte in eight among the first 4,096 bytes.
     static bool looksBinary(QByteArrayView bytes);
     // One line-break convention ("\n") and plain spaces for no-break spaces.
     static QString normalizedPlainText(const QString &text);
+
+    // The text to compare: none for media, archives and binary files; the
+    // name of what was read ("PDF", "DOCX", "UTF-8", ...) goes to *kind.
+    static std::optional<QString> plainTextFromURL(const QUrl &url, QString *kind);
+
+    // Document readers, each giving none when it cannot read the file.
+    static std::optional<QString> pdfTextFromURL(const QUrl &url);
+    static std::optional<QString> pagesTextFromURL(const QUrl &url, bool isDirectory);
+    // RTF (and RTFD packages) with our own reader, legacy .doc through
+    // antiword when it is installed; everything else is declined.
+    static std::optional<QString> attributedTextFromURL(const QUrl &url, const QString &suggestedExtension,
+                                                        QString *kind);
+    static std::optional<QString> officeXMLTextFromURL(const QUrl &url, const QString &entry,
+                                                       const QString &paragraphTag,
+                                                       const std::optional<QString> &textTag);
+    static std::optional<QString> plainTextFromOfficeXML(const QString &xml, const QString &paragraphTag,
+                                                         const std::optional<QString> &textTag);
+    static QString concatTaggedText(QStringView fragment, QStringView tag);
+    static std::optional<QString> epubTextFromURL(const QUrl &url);
+    static std::optional<QString> htmlTextFromURL(const QUrl &url);
+    static std::optional<QString> textFromWebArchiveURL(const QUrl &url);
+    static QString stripXMLTags(QStringView text);
+    static QString unescapeXML(QStringView text);
+    // The length of the XML character reference ("&amp;", "&#10;", ...) that
+    // text starts with, its replacement in *replacement; 0 when there is none.
+    static qsizetype xmlReferenceLength(QStringView text, QStringView *replacement);
+
+    // ZIP containers, walked by their local headers (see ZPZipReader).
+    using ZipVisitor = std::function<bool(const QString &name, const std::optional<QByteArray> &data)>;
+    static void enumerateZipAtURL(const QUrl &url, const ZipVisitor &visitor);
+    static std::optional<QByteArray> zipEntryDataFromURL(const QUrl &url, const QStringList &names);
+    static QList<QByteArray> zipEntriesFromURL(const QUrl &url, const std::function<bool(const QString &)> &matching);
+    static std::optional<QByteArray> inflate(QByteArrayView compressed, quint32 expected);
 };

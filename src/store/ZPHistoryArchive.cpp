@@ -47,7 +47,7 @@ plist_t itemNode(const ZPHistoryItem &item)
 
 // Read in place: a damaged file may hold a string with a zero byte inside,
 // which libplist's copying reader (plist_get_string_val) answers by aborting
-// the program. Found by fuzz/history_archive_fuzzer.
+// the program. Found by fuzz/target_history_archive.
 std::optional<QString> stringValue(plist_t node)
 {
     if (!node || plist_get_node_type(node) != PLIST_STRING)

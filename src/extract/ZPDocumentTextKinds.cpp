@@ -1,29 +1,155 @@
 #include "extract/ZPDocumentText.h"
 
+#include "extract/ZPTypeIdentifier.h"
+
 #include <QFileInfo>
 
 namespace {
 
-QString lowercasedExtension(const QUrl &url)
+QSet<QString> setOf(std::initializer_list<const char *> names)
 {
-    return QFileInfo(url.toLocalFile()).suffix().toLower();
+    QSet<QString> set;
+    set.reserve(qsizetype(names.size()));
+    for (const char *name : names)
+        set.insert(QString::fromLatin1(name));
+    return set;
+}
+
+bool conformsToAny(const QUrl &url, const QStringList &identifiers)
+{
+    const QMimeType type = ZPTypeIdentifier::mimeTypeForURL(url);
+    if (!type.isValid())
+        return false;
+    return std::any_of(identifiers.cbegin(), identifiers.cend(),
+                       [&](const QString &identifier) { return ZPTypeIdentifier::conforms(type, identifier); });
 }
 
 } // namespace
 
 const QSet<QString> &ZPDocumentText::documentExtensions()
 {
-    static const QSet<QString> extensions = {
-        QStringLiteral("pdf"),  QStringLiteral("rtf"),   QStringLiteral("rtfd"), QStringLiteral("doc"),
-        QStringLiteral("docx"), QStringLiteral("dot"),   QStringLiteral("dotx"), QStringLiteral("docm"),
-        QStringLiteral("odt"),  QStringLiteral("ott"),   QStringLiteral("fodt"), QStringLiteral("pages"),
-        QStringLiteral("html"), QStringLiteral("htm"),   QStringLiteral("xhtml"), QStringLiteral("webarchive"),
-        QStringLiteral("epub"), QStringLiteral("wpd"),   QStringLiteral("abw"),
-    };
+    static const QSet<QString> extensions = setOf({
+        "pdf", "rtf", "rtfd", "doc", "docx", "dot", "dotx", "docm", "odt", "ott",
+        "fodt", "pages", "html", "htm", "xhtml", "webarchive", "epub", "wpd", "abw",
+    });
     return extensions;
+}
+
+const QSet<QString> &ZPDocumentText::imageExtensions()
+{
+    static const QSet<QString> extensions = setOf({
+        "png", "jpg", "jpeg", "gif", "webp", "tif", "tiff", "bmp", "ico", "heic", "heif", "dng",
+        "raw", "cr2", "cr3", "nef", "arw", "orf", "rw2", "raf", "srw", "svg", "psd", "jp2",
+    });
+    return extensions;
+}
+
+const QSet<QString> &ZPDocumentText::audioExtensions()
+{
+    static const QSet<QString> extensions = setOf({
+        "mp3", "aac", "m4a", "wav", "flac", "aiff", "aif", "ogg", "wma", "caf", "opus", "amr", "m4r",
+    });
+    return extensions;
+}
+
+const QSet<QString> &ZPDocumentText::videoExtensions()
+{
+    static const QSet<QString> extensions = setOf({
+        "mp4", "mov", "m4v", "avi", "mkv", "wmv", "flv", "webm", "mpeg", "mpg", "mts", "m2ts", "3gp",
+    });
+    return extensions;
+}
+
+const QStringList &ZPDocumentText::documentTypeIdentifiers()
+{
+    static const QStringList identifiers = {
+        QStringLiteral("com.adobe.pdf"),
+        QStringLiteral("com.microsoft.word.doc"),
+        QStringLiteral("org.openxmlformats.wordprocessingml.document"),
+        QStringLiteral("org.oasis-open.opendocument.text"),
+        QStringLiteral("com.apple.rtfd"),
+        QStringLiteral("public.rtf"),
+        QStringLiteral("com.apple.iwork.pages.pages"),
+        QStringLiteral("public.html"),
+        QStringLiteral("org.idpf.epub-container"),
+    };
+    return identifiers;
+}
+
+QString ZPDocumentText::lowercasedExtension(const QUrl &url)
+{
+    return QFileInfo(url.toLocalFile()).suffix().toLower();
+}
+
+bool ZPDocumentText::isUTI(const QUrl &url, QStringView identifier)
+{
+    return ZPTypeIdentifier::conforms(ZPTypeIdentifier::mimeTypeForURL(url), identifier);
 }
 
 bool ZPDocumentText::isDocumentURL(const QUrl &url)
 {
-    return documentExtensions().contains(lowercasedExtension(url));
+    if (documentExtensions().contains(lowercasedExtension(url)))
+        return true;
+    return conformsToAny(url, documentTypeIdentifiers());
+}
+
+bool ZPDocumentText::isPDFURL(const QUrl &url)
+{
+    if (url.isEmpty())
+        return false;
+    if (lowercasedExtension(url) == QLatin1String("pdf"))
+        return true;
+    return isUTI(url, u"com.adobe.pdf");
+}
+
+bool ZPDocumentText::isHTMLURL(const QUrl &url)
+{
+    const QString extension = lowercasedExtension(url);
+    if (extension == QLatin1String("html") || extension == QLatin1String("htm") || extension == QLatin1String("xhtml"))
+        return true;
+    return isUTI(url, u"public.html");
+}
+
+bool ZPDocumentText::url(const QUrl &url, const QSet<QString> &extensions, QStringView identifier)
+{
+    if (url.isEmpty())
+        return false;
+    const bool hasListedExtension = extensions.contains(lowercasedExtension(url));
+    if (hasListedExtension || isDocumentURL(url))
+        return hasListedExtension;
+    return !identifier.isEmpty() && isUTI(url, identifier);
+}
+
+bool ZPDocumentText::isImageURL(const QUrl &url)
+{
+    return ZPDocumentText::url(url, imageExtensions(), u"public.image");
+}
+
+bool ZPDocumentText::isAudioURL(const QUrl &url)
+{
+    return ZPDocumentText::url(url, audioExtensions(), u"public.audio");
+}
+
+bool ZPDocumentText::isVideoURL(const QUrl &url)
+{
+    return ZPDocumentText::url(url, videoExtensions(), u"public.movie")
+        || ZPDocumentText::url(url, videoExtensions(), u"public.video");
+}
+
+bool ZPDocumentText::isMediaURL(const QUrl &url)
+{
+    return isImageURL(url) || isAudioURL(url) || isVideoURL(url);
+}
+
+QString ZPDocumentText::mediaKindNameForURL(const QUrl &url)
+{
+    if (isImageURL(url)) {
+        const QString extension = QFileInfo(url.toLocalFile()).suffix();
+        return extension.isEmpty() ? QStringLiteral("Image") : extension.toUpper();
+    }
+    if (isVideoURL(url))
+        return QStringLiteral("Video");
+    if (isAudioURL(url))
+        return QStringLiteral("Audio");
+    return QStringLiteral("File");
 }

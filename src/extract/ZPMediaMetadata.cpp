@@ -104,7 +104,36 @@ void addMetaValues(const ZPFileMeta *meta, ZPMediaMetadata::Map &map)
         ZPMediaMetadata::set(map, QStringLiteral("SHA-256"), shortDigest(*meta->sha256));
 }
 
-QList<ZPFileAttributeRow> orderedRows(const ZPMediaMetadata::Map &map, const QStringList &order)
+} // namespace
+
+QList<ZPFileAttributeRow> ZPMediaMetadata::rowsForURL(const QUrl &url, const ZPFileMeta *meta)
+{
+    if (url.isEmpty())
+        return rowsForMetaOnly(meta);
+    Map map = emptyMap();
+    set(map, QStringLiteral("Kind"), ZPDocumentText::mediaKindNameForURL(url));
+    set(map, QStringLiteral("Size"), ZPTheme::formatBytes(sizeOf(url, meta)));
+    if (meta && meta->modifiedDate)
+        set(map, QStringLiteral("Modified"), ZPTheme::formatDate(*meta->modifiedDate));
+    addReaderValues(url, map);
+    addMetaValues(meta, map);
+    if ((ZPDocumentText::isImageURL(url) || ZPDocumentText::isVideoURL(url))
+        && !isUsableGPSValue(map.value(QStringLiteral("GPS"))))
+        map.insert(QStringLiteral("GPS"), kNoValue);
+    return rowsForMap(map, preferredOrderForURL(url));
+}
+
+QStringList ZPMediaMetadata::preferredOrderForURL(const QUrl &url)
+{
+    if (!ZPDocumentText::isAudioURL(url) || ZPDocumentText::isVideoURL(url))
+        return preferredOrder();
+    QStringList order = preferredOrder();
+    for (const QString &label : pictureLabels())
+        order.removeAll(label);
+    return order;
+}
+
+QList<ZPFileAttributeRow> ZPMediaMetadata::rowsForMap(const Map &map, const QStringList &order)
 {
     QList<ZPFileAttributeRow> rows;
     for (const QString &label : order) {
@@ -124,35 +153,6 @@ QList<ZPFileAttributeRow> orderedRows(const ZPMediaMetadata::Map &map, const QSt
     for (const QString &label : others)
         rows.append(ZPFileAttributeRow::rowWithLabel(label, map.value(label)));
     return rows;
-}
-
-} // namespace
-
-QList<ZPFileAttributeRow> ZPMediaMetadata::rowsForURL(const QUrl &url, const ZPFileMeta *meta)
-{
-    if (url.isEmpty())
-        return rowsForMetaOnly(meta);
-    Map map = emptyMap();
-    set(map, QStringLiteral("Kind"), ZPDocumentText::mediaKindNameForURL(url));
-    set(map, QStringLiteral("Size"), ZPTheme::formatBytes(sizeOf(url, meta)));
-    if (meta && meta->modifiedDate)
-        set(map, QStringLiteral("Modified"), ZPTheme::formatDate(*meta->modifiedDate));
-    addReaderValues(url, map);
-    addMetaValues(meta, map);
-    if ((ZPDocumentText::isImageURL(url) || ZPDocumentText::isVideoURL(url))
-        && !isUsableGPSValue(map.value(QStringLiteral("GPS"))))
-        map.insert(QStringLiteral("GPS"), kNoValue);
-    return orderedRows(map, preferredOrderForURL(url));
-}
-
-QStringList ZPMediaMetadata::preferredOrderForURL(const QUrl &url)
-{
-    if (!ZPDocumentText::isAudioURL(url) || ZPDocumentText::isVideoURL(url))
-        return preferredOrder();
-    QStringList order = preferredOrder();
-    for (const QString &label : pictureLabels())
-        order.removeAll(label);
-    return order;
 }
 
 ZPMediaMetadata::Map ZPMediaMetadata::emptyMap()

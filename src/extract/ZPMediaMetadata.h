@@ -36,6 +36,9 @@ public:
     // The fixed order of labels; audio files that are not video leave out the
     // picture labels.
     static QStringList preferredOrderForURL(const QUrl &url);
+    // The rows of a finished map: the labels of the order that have a value,
+    // then the others sorted without regard to case.
+    static QList<ZPFileAttributeRow> rowsForMap(const Map &map, const QStringList &order);
 
     static Map emptyMap();
     // Stores the value, trimmed, unless the label is empty, the value is empty

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace {
 
 const char kHelp[] =
@@ -20,11 +22,19 @@ const char kHelp[] =
     "  --json        print the facts as one JSON document\n\n"
     "Exit status: 0 success, 2 trouble.\n";
 
+// "2026-01-02T03:04:05+01:00": local time with its offset, "+00:00" for UTC.
 std::optional<QString> isoDate(const std::optional<QDateTime> &date)
 {
     if (!date)
         return std::nullopt;
-    return date->toOffsetFromUtc(date->offsetFromUtc()).toString(Qt::ISODate);
+    const QDateTime local = date->toLocalTime();
+    const int offsetMinutes = local.offsetFromUtc() / 60;
+    const QChar sign = offsetMinutes < 0 ? u'-' : u'+';
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+           + QStringLiteral("%1%2:%3")
+                 .arg(sign)
+                 .arg(std::abs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
+                 .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
 }
 
 QByteArray jsonOf(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &attributes)

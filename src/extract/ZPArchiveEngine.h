@@ -1,6 +1,12 @@
 #pragma once
 
+#include "extract/ZPArchiveListing.h"
+#include "extract/ZPFileAttributeRow.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,4 +31,28 @@ public:
     // Never true for documents and media; otherwise the compound suffixes, the
     // extension list, the type identifier, then the magic numbers decide.
     static bool isArchiveURL(const QUrl &url);
+
+    // Archive listings: ZIP central directory, ustar headers, a lone gzip
+    // member, and the archive tool (bsdtar, else GNU tar) for the rest.
+    static ZPArchiveListing listingForURL(const QUrl &url);
+    static ZPArchiveListing zipListingFromData(QByteArrayView data);
+    static bool looksLikeTar(QByteArrayView data);
+    static ZPArchiveListing tarListingFromData(QByteArrayView data);
+    // Octal digits of a TAR number field; NUL and space are skipped, any
+    // other byte ends the number.
+    static quint64 octalFrom(QByteArrayView field, qsizetype length);
+    static ZPArchiveListing gzipSingleListingFromData(QByteArrayView data, const QString &name);
+    static ZPArchiveListing listingUsingTarAtURL(const QUrl &url);
+    // The verbose listing of the archive tool, in the BSD or the GNU format.
+    static ZPArchiveListing listingFromToolOutput(const QString &output);
+
+    // Whether a file that is neither a document, media nor an archive reads
+    // as text; both read the whole file.
+    static bool isPlainTextURL(const QUrl &url);
+    static bool isOtherFileURL(const QUrl &url);
+
+    // The file-system facts of a file as labelled rows.
+    static QList<ZPFileAttributeRow> attributeRowsForURL(const QUrl &url);
+    static QString posixString(quint32 permissions);
+    static QString formatDateTime(const std::optional<QDateTime> &date);
 };

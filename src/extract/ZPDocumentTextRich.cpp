@@ -68,7 +68,7 @@ QString kindForExtension(const QString &extension)
 std::optional<QString> ZPDocumentText::attributedTextFromURL(const QUrl &url, const QString &suggestedExtension,
                                                              QString *kind)
 {
-    if (isHtmlExtension(suggestedExtension))
+    if (isHtmlExtension(suggestedExtension) || isHTMLURL(url))
         return std::nullopt;
     const QString path = rtfPathFor(url.toLocalFile());
     const ZPMappedFile file(path);

@@ -64,6 +64,12 @@ qsizetype rowCountOf(const QList<qint64> &map, qsizetype leftCount, qsizetype ri
     return rows + std::max<qsizetype>(gapLeft, rightCount - nextRight);
 }
 
+// At least the number of lines splitLines makes of the text, at most one more.
+qsizetype lineCountOf(QStringView text)
+{
+    return text.count(u'\n') + text.count(u'\r') + 1;
+}
+
 // A string that shares the buffer of another (which keeps the buffer alive)
 // and covers length characters from start; writing to it copies it first.
 QString sharedSlice(const QString &buffer, qsizetype start, qsizetype length)
@@ -107,6 +113,7 @@ QStringList ZPDiffEngine::splitLines(QString &&text)
     char16_t *characters = reinterpret_cast<char16_t *>(buffer.data());
     const qsizetype length = buffer.size();
     QStringList lines;
+    lines.reserve(lineCountOf(QStringView(buffer)));
     qsizetype lineStart = 0;
     for (qsizetype index = 0; index < length; ++index) {
         const char16_t unit = characters[index];

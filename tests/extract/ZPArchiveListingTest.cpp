@@ -1,0 +1,243 @@
+#include "extract/ZPArchiveEngine.h"
+#include "support/ZPPrinters.h"
+#include "support/ZPTempTree.h"
+#include "support/ZPZipBuilder.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray tarHeader(const QByteArray &name, const QByteArray &sizeField, char type,
+                     const QByteArray &prefix = QByteArray())
+{
+    QByteArray block(512, '\0');
+    block.replace(0, name.size(), name);
+    block.replace(124, sizeField.size(), sizeField);
+    block[156] = type;
+    block.replace(257, 6, QByteArray("ustar\0", 6));
+    block.replace(345, prefix.size(), prefix);
+    return block;
+}
+
+QByteArray tarFile(const QByteArray &name, const QByteArray &content, const QByteArray &prefix = QByteArray())
+{
+    QByteArray sizeField = QByteArray::number(content.size(), 8).rightJustified(11, '0') + ' ';
+    QByteArray out = tarHeader(name, sizeField, '0', prefix) + content;
+    out += QByteArray((512 - content.size() % 512) % 512, '\0');
+    return out;
+}
+
+QByteArray gzipOf(const QByteArray &storedName, quint32 size)
+{
+    QByteArray out("\x1F\x8B\x08", 3);
+    out += char(storedName.isEmpty() ? 0 : 0x08);
+    out += QByteArray(6, '\0');
+    if (!storedName.isEmpty())
+        out += storedName + '\0';
+    out += QByteArray("\x03\x00", 2);  // an empty deflate block
+    out += QByteArray(4, '\0');         // CRC
+    for (int shift = 0; shift < 32; shift += 8)
+        out += char((size >> shift) & 0xFF);
+    return out;
+}
+
+QStringList namesOf(const ZPArchiveListing &listing)
+{
+    QStringList names;
+    for (const ZPArchiveEntry &entry : listing.entries)
+        names.append(entry.name);
+    return names;
+}
+
+} // namespace
+
+TEST(ZPZipListing, central_directory_with_a_long_comment)
+{
+    const QByteArray zip = ZPZipBuilder()
+                               .addStored("docs/", QByteArray())
+                               .addDeflated("docs/a.txt", QByteArray(300, 'a'))
+                               .add({"attr-dir", QByteArray(), 0, 0, 0, 0x10})
+                               .archive(QByteArray(1000, 'c'));
+    const ZPArchiveListing listing = ZPArchiveEngine::zipListingFromData(zip);
+    ASSERT_TRUE(listing.success) << listing.errorMessage.toStdString();
+    ASSERT_EQ(listing.entries.size(), 3);
+    EXPECT_TRUE(listing.entries[0].isDirectory);
+    EXPECT_EQ(listing.entries[1], (ZPArchiveEntry{QStringLiteral("docs/a.txt"), 300, false}));
+    EXPECT_TRUE(listing.entries[2].isDirectory);
+    EXPECT_EQ(listing.totalBytes, 300u);
+}
+
+struct ZipFailureCase {
+    const char *name;
+    QByteArray data;
+    const char *message;
+};
+
+class ZPZipListingFailure : public ::testing::TestWithParam<ZipFailureCase> {};
+
+TEST_P(ZPZipListingFailure, names_the_reason)
+{
+    const ZPArchiveListing listing = ZPArchiveEngine::zipListingFromData(GetParam().data);
+    EXPECT_FALSE(listing.success);
+    EXPECT_EQ(listing.errorMessage, QString::fromLatin1(GetParam().message));
+}
+
+QByteArray truncatedDirectory()
+{
+    QByteArray zip = ZPZipBuilder().addStored("a", "a").archive();
+    zip[zip.size() - 6] = char(0xFF);  // directory offset far past the end
+    return zip;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZPZipListingFailure,
+    ::testing::Values(ZipFailureCase{"too_small", QByteArray("PK\x03\x04zzzzzz", 10), "Archive is too small"},
+                      ZipFailureCase{"no_end_record", QByteArray("PK") + QByteArray(100, 'x'), "ZIP directory not found"},
+                      ZipFailureCase{"directory_past_the_end", truncatedDirectory(), "ZIP directory is truncated"},
+                      ZipFailureCase{"only_an_end_record", ZPZipBuilder().archive(), "ZIP contains no listable files"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZPTarListing, ustar_prefix_directories_and_sizes)
+{
+    QByteArray tar = tarHeader("dir/", "00000000000 ", '5') + tarFile("name.txt", QByteArray(1000, 'n'), "deep/prefix")
+                     + tarFile("b.txt", "bee");
+    tar += QByteArray(1024, '\0');
+    tar += tarFile("after-end.txt", "x");
+    ASSERT_TRUE(ZPArchiveEngine::looksLikeTar(tar));
+    const ZPArchiveListing listing = ZPArchiveEngine::tarListingFromData(tar);
+    ASSERT_TRUE(listing.success);
+    EXPECT_EQ(namesOf(listing), (QStringList{"dir/", "deep/prefix/name.txt", "b.txt"}));
+    EXPECT_EQ(listing.entries[1].fileSize, 1000u);
+    EXPECT_EQ(listing.totalBytes, 1003u);
+}
+
+TEST(ZPTarListing, no_named_entry_fails)
+{
+    EXPECT_EQ(ZPArchiveEngine::tarListingFromData(QByteArray(2048, '\0')).errorMessage,
+              QStringLiteral("TAR contains no listable files"));
+    EXPECT_FALSE(ZPArchiveEngine::looksLikeTar(QByteArray(511, '\0')));
+}
+
+struct OctalCase {
+    const char *name;
+    QByteArray field;
+    quint64 value;
+};
+
+class ZPOctal : public ::testing::TestWithParam<OctalCase> {};
+
+TEST_P(ZPOctal, reads_tar_number_fields)
+{
+    EXPECT_EQ(ZPArchiveEngine::octalFrom(GetParam().field, 12), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZPOctal,
+    ::testing::Values(OctalCase{"leading_zeros_trailing_space", "00000001750 ", 1000},
+                      OctalCase{"leading_spaces_trailing_nul", QByteArray("       1750\0", 12), 1000},
+                      OctalCase{"other_byte_ends_the_number", "17x7", 15},
+                      OctalCase{"base_256_reads_as_zero", QByteArray("\x80\0\0\0\0\0\0\0\0\0\x10\0", 12), 0},
+                      OctalCase{"only_length_bytes_are_read", "000000000010777", 8}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZPGzipListing, one_entry_named_after_the_file_or_the_header)
+{
+    const ZPArchiveListing plain = ZPArchiveEngine::gzipSingleListingFromData(gzipOf({}, 1234), "notes.txt.GZ");
+    ASSERT_TRUE(plain.success);
+    EXPECT_EQ(plain.entries, (QList<ZPArchiveEntry>{{QStringLiteral("notes.txt"), 1234, false}}));
+    const ZPArchiveListing named = ZPArchiveEngine::gzipSingleListingFromData(gzipOf("stored.txt", 5), "x.gz");
+    EXPECT_EQ(namesOf(named), QStringList{"stored.txt"});
+    EXPECT_EQ(ZPArchiveEngine::gzipSingleListingFromData(QByteArray(17, '\x1F'), "a.gz").errorMessage,
+              QStringLiteral("GZIP file is too small"));
+}
+
+struct ToolLineCase {
+    const char *name;
+    const char *output;
+    const char *entryName;
+    quint64 size;
+    bool isDirectory;
+};
+
+class ZPToolOutput : public ::testing::TestWithParam<ToolLineCase> {};
+
+TEST_P(ZPToolOutput, parses_one_line)
+{
+    const ZPArchiveListing listing = ZPArchiveEngine::listingFromToolOutput(QString::fromUtf8(GetParam().output));
+    ASSERT_TRUE(listing.success);
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_EQ(listing.entries[0], (ZPArchiveEntry{QString::fromUtf8(GetParam().entryName), GetParam().size,
+                                                  GetParam().isDirectory}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZPToolOutput,
+    ::testing::Values(
+        ToolLineCase{"bsd_time_of_day", "-rw-r--r--  0 user staff 1234 Jan  2 10:30 dir/my file.txt\n",
+                     "dir/my file.txt", 1234, false},
+        ToolLineCase{"bsd_year_for_old_entries", "-rw-r--r--  0 root root 2 Jan  1  2020 ./b.txt", "./b.txt", 2, false},
+        ToolLineCase{"bsd_directory", "drwxr-xr-x  0 root root 0 Dec 16 06:54 ./dir/", "./dir/", 0, true},
+        ToolLineCase{"gnu_format", "-rw-r--r-- root/root         3 2026-12-16 06:54 ./dir/my  file.txt",
+                     "./dir/my file.txt", 3, false},
+        ToolLineCase{"seven_fields_start_the_name_at_the_last", "-rw-r--r-- 1 u g 10 Jan name", "name", 10, false},
+        ToolLineCase{"negative_size_reads_as_zero", "-rw-r--r--\t0 u g -5 Jan 2 10:30 x", "x", 0, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZPToolOutput, lines_without_enough_fields_give_an_empty_listing)
+{
+    const ZPArchiveListing listing = ZPArchiveEngine::listingFromToolOutput(QStringLiteral("a b c\n\n  \nx y z w v\n"));
+    EXPECT_FALSE(listing.success);
+    EXPECT_EQ(listing.errorMessage, QStringLiteral("Archive listing was empty"));
+}
+
+TEST(ZPArchiveListing, no_file_selected)
+{
+    EXPECT_EQ(ZPArchiveEngine::listingForURL(QUrl()).errorMessage, QStringLiteral("No file selected"));
+}
+
+TEST(ZPArchiveListing, zip_and_tar_are_read_without_the_tool)
+{
+    ZPTempTree tree;
+    const QUrl zip = QUrl::fromLocalFile(tree.write("a.zip", ZPZipBuilder().addStored("x.txt", "xx").archive()));
+    EXPECT_EQ(namesOf(ZPArchiveEngine::listingForURL(zip)), QStringList{"x.txt"});
+    const QUrl tar = QUrl::fromLocalFile(tree.write("a.bin", tarFile("t.txt", "t") + QByteArray(1024, '\0')));
+    EXPECT_EQ(namesOf(ZPArchiveEngine::listingForURL(tar)), QStringList{"t.txt"});
+}
+
+TEST(ZPArchiveListing, compressed_tar_goes_to_the_tool)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty())
+        GTEST_SKIP() << "bsdtar is not installed";
+    ZPTempTree tree;
+    tree.write("src/dir/file one.txt", "12345");
+    const QString archive = tree.path("pack.tar.gz");
+    QProcess tar;
+    tar.start(QStringLiteral("bsdtar"), {QStringLiteral("-czf"), archive, QStringLiteral("-C"), tree.path("src"),
+                                          QStringLiteral("dir")});
+    ASSERT_TRUE(tar.waitForFinished());
+    const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(archive));
+    ASSERT_TRUE(listing.success) << listing.errorMessage.toStdString();
+    EXPECT_EQ(namesOf(listing), (QStringList{"dir/", "dir/file one.txt"}));
+    EXPECT_EQ(listing.totalBytes, 5u);
+}
+
+TEST(ZPArchiveListing, lone_gzip_member_when_the_tool_fails)
+{
+    ZPTempTree tree;
+    const QUrl url = QUrl::fromLocalFile(tree.write("notes.txt.gz", gzipOf({}, 42)));
+    const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(url);
+    ASSERT_TRUE(listing.success) << listing.errorMessage.toStdString();
+    EXPECT_EQ(listing.entries, (QList<ZPArchiveEntry>{{QStringLiteral("notes.txt"), 42, false}}));
+}
+
+TEST(ZPArchiveListing, the_first_reader_message_wins_when_everything_fails)
+{
+    ZPTempTree tree;
+    const QUrl tiny = QUrl::fromLocalFile(tree.write("tiny.zip", QByteArray("PK\x03\x04zzzzzz", 10)));
+    EXPECT_EQ(ZPArchiveEngine::listingForURL(tiny).errorMessage, QStringLiteral("Archive is too small"));
+    const QUrl empty = QUrl::fromLocalFile(tree.write("empty.zip", ZPZipBuilder().archive()));
+    EXPECT_EQ(ZPArchiveEngine::listingForURL(empty).errorMessage, QStringLiteral("ZIP contains no listable files"));
+}

@@ -94,8 +94,12 @@ const AVStream *firstStream(const AVFormatContext &context, AVMediaType type)
     return nullptr;
 }
 
+// The header left out something shown: the streams' parameters, or the
+// duration (which the search estimates from time stamps or the bit rate).
 bool needsStreamSearch(const AVFormatContext &context)
 {
+    if (context.duration == AV_NOPTS_VALUE)
+        return true;
     const AVStream *video = firstStream(context, AVMEDIA_TYPE_VIDEO);
     const AVStream *audio = firstStream(context, AVMEDIA_TYPE_AUDIO);
     if (!video && !audio)

@@ -433,8 +433,11 @@ void ZPMediaMetadata::addImageIOForURL(const QUrl &url, Map &map)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const bool isReadable = reader.canRead();
-    if (isReadable) {
-        insertPixelSize(properties, reader.size());
+    const QSize size = isReadable ? reader.size() : QSize();
+    // The pixel layout is asked for only once the header has been read: some
+    // image handlers answer with an unset value for a header they could not read.
+    if (size.isValid()) {
+        insertPixelSize(properties, size);
         const QImage::Format format = reader.imageFormat();
         insertText(properties, ZPImageProperty::colorModel, colorModelOfFormat(format));
         insertNumber(properties, ZPImageProperty::depth, depthOfFormat(format));

@@ -247,7 +247,9 @@ std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &
     quietenExiv2Once();
     try {
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false).release());
-        if (!image)
+        // Exiv2 also knows video containers; their parsers are left to the
+        // bounded audio/video reader (one of them hangs on a damaged MP4).
+        if (!image || !QString::fromStdString(image->mimeType()).startsWith(QLatin1String("image/")))
             return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData &exif = image->exifData();

@@ -5,6 +5,8 @@
 #include "cli/ZPJsonWriter.h"
 
 #include "extract/ZPArchiveEngine.h"
+#include "extract/ZPDocumentText.h"
+#include "extract/ZPMediaMetadata.h"
 #include "textdiff/ZPFileMeta.h"
 
 #include <QFileInfo>
@@ -16,7 +18,7 @@ namespace {
 const char kHelp[] =
     "Usage: zephyne-cli meta [OPTIONS] FILE\n"
     "Prints the facts of a file (size, dates, encoding or kind, lines, digest) and\n"
-    "its file-system attributes.\n\n"
+    "its file-system attributes; for images, audio and video also its media metadata.\n\n"
     "  --hash        compute the SHA-256 digest of the file's bytes\n"
     "  --text-stats  read the text to report its encoding or kind and line count\n"
     "  --json        print the facts as one JSON document\n\n"
@@ -37,7 +39,20 @@ std::optional<QString> isoDate(const std::optional<QDateTime> &date)
                  .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray jsonOf(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &attributes)
+void writeRows(ZPJsonWriter &json, const QList<ZPFileAttributeRow> &rows)
+{
+    json.beginArray();
+    for (const ZPFileAttributeRow &row : rows) {
+        json.beginObject();
+        json.key("label"); json.string(row.label);
+        json.key("value"); json.string(row.value);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+QByteArray jsonOf(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &attributes,
+                  const QList<ZPFileAttributeRow> &media)
 {
     QByteArray out;
     ZPJsonWriter json(out);
@@ -53,23 +68,28 @@ QByteArray jsonOf(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &attri
     json.key("isBinary"); json.boolean(meta.isBinary);
     json.key("sha256"); json.nullableString(meta.sha256);
     json.key("attributes");
-    json.beginArray();
-    for (const ZPFileAttributeRow &row : attributes) {
-        json.beginObject();
-        json.key("label"); json.string(row.label);
-        json.key("value"); json.string(row.value);
-        json.endObject();
-    }
-    json.endArray();
+    writeRows(json, attributes);
     json.key("media");
-    json.beginArray();
-    json.endArray();
+    writeRows(json, media);
     json.endObject();
     out.append('\n');
     return out;
 }
 
-QByteArray humanText(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &attributes)
+QString alignedRows(const QList<ZPFileAttributeRow> &rows)
+{
+    qsizetype width = 0;
+    for (const ZPFileAttributeRow &row : rows)
+        width = std::max(width, row.label.size());
+    QString out;
+    for (const ZPFileAttributeRow &row : rows)
+        out += row.label.leftJustified(width + 2) + row.value + u'\n';
+    return out;
+}
+
+// The facts and attributes, then the media rows after a blank line.
+QByteArray humanText(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &attributes,
+                     const QList<ZPFileAttributeRow> &media)
 {
     QList<ZPFileAttributeRow> rows = {
         {QStringLiteral("Encoding"), meta.encodingName},
@@ -77,13 +97,9 @@ QByteArray humanText(const ZPFileMeta &meta, const QList<ZPFileAttributeRow> &at
         {QStringLiteral("Binary"), meta.isBinary ? QStringLiteral("Yes") : QStringLiteral("No")},
         {QStringLiteral("SHA-256"), meta.sha256.value_or(QStringLiteral("\u2014"))},
     };
-    rows = attributes + rows;
-    qsizetype width = 0;
-    for (const ZPFileAttributeRow &row : rows)
-        width = std::max(width, row.label.size());
-    QString out;
-    for (const ZPFileAttributeRow &row : rows)
-        out += row.label.leftJustified(width + 2) + row.value + u'\n';
+    QString out = alignedRows(attributes + rows);
+    if (!media.isEmpty())
+        out += u'\n' + alignedRows(media);
     return out.toUtf8();
 }
 
@@ -119,9 +135,11 @@ int runMetaCommand(const QStringList &words)
         return ZPCliOutput::kExitTrouble;
     }
     const QList<ZPFileAttributeRow> attributes = ZPArchiveEngine::attributeRowsForURL(url);
+    const QList<ZPFileAttributeRow> media =
+        ZPDocumentText::isMediaURL(url) ? ZPMediaMetadata::rowsForURL(url, &meta) : QList<ZPFileAttributeRow>();
     if (arguments->hasFlag(QStringLiteral("--json")))
-        ZPCliOutput::writeOut(jsonOf(meta, attributes));
+        ZPCliOutput::writeOut(jsonOf(meta, attributes, media));
     else
-        ZPCliOutput::writeOut(humanText(meta, attributes));
+        ZPCliOutput::writeOut(humanText(meta, attributes, media));
     return ZPCliOutput::kExitSuccess;
 }

@@ -3,6 +3,7 @@
 #include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
+#include "core/ZPLargePages.h"
 
 #include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
@@ -12,21 +13,12 @@
 
 #include <optional>
 
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
 // Progress on a terminal is redrawn once per this many entries: often enough
 // to look alive, rarely enough to cost nothing next to the walk.
 constexpr qint64 kEntriesPerProgressUpdate = 4096;
-// A comparison makes a few small allocations per entry, about 650 bytes per
-// entry in all. Faulting that memory in 4 KiB pages cost more than the
-// comparison itself on the benchmark machine (29,600 faults for two trees of
-// 100,000 entries). The heap is grown once by this much and kept, so that the
-// kernel backs it with 2 MiB pages (docs/performance.md).
-constexpr int kHeapReserveBytes = 128 << 20;
 // The JSON of a large comparison goes out in pieces of about this size, so
 // the document is never held in memory whole.
 constexpr qsizetype kJsonFlushBytes = 1 << 20;
@@ -218,26 +210,6 @@ void reportFailure(const QString &fallback, const ZPFolderError &error)
     ZPCliOutput::reportError(message);
 }
 
-// Grows the heap in one step and keeps it: one arena for both walking
-// threads, large blocks from the heap rather than separate mappings, and the
-// reserve freed back to the heap without being trimmed. Nothing is touched,
-// so nothing is resident until used.
-void reserveHeap()
-{
-    ::mallopt(M_ARENA_MAX, 1);
-    ::mallopt(M_MMAP_THRESHOLD, kHeapReserveBytes * 2);
-    ::mallopt(M_TRIM_THRESHOLD, kHeapReserveBytes * 2);
-    ::mallopt(M_TOP_PAD, kHeapReserveBytes);
-    void *reserve = std::malloc(kHeapReserveBytes);
-    if (reserve) {
-        const auto pageSize = quintptr(::sysconf(_SC_PAGESIZE));
-        const quintptr start = (quintptr(reserve) + pageSize - 1) & ~(pageSize - 1);
-        ::madvise(reinterpret_cast<void *>(start), kHeapReserveBytes - (start - quintptr(reserve)) - pageSize,
-                  MADV_HUGEPAGE);
-    }
-    std::free(reserve);
-}
-
 // Text layout and PDF writing need a GUI application object; the offscreen
 // platform gives one without a display.
 void ensureGuiApplication()
@@ -320,7 +292,10 @@ int runFoldersCommand(const QStringList &words)
     if (!request)
         return ZPCliOutput::kExitTrouble;
 
-    reserveHeap();
+    // A comparison makes a few small allocations per entry, about 650 bytes
+    // per entry in all; faulting them in page by page cost more than the
+    // comparison itself (29,600 faults for two trees of 100,000 entries).
+    ZPLargePages::reserveHeap();
     qint64 entries = 0;
     const ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
         QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), progressReporter(request->progress, entries));

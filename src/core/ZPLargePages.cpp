@@ -1,6 +1,8 @@
 #include "core/ZPLargePages.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,4 +21,16 @@ void ZPLargePages::adviseForBuffer(const void *start, size_t bytes)
     (void)start;
     (void)bytes;
 #endif
+}
+
+void ZPLargePages::reserveHeap()
+{
+    constexpr int kThresholdBytes = int(kHeapReserveBytes * 2);
+    ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_MMAP_THRESHOLD, kThresholdBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kThresholdBytes);
+    ::mallopt(M_TOP_PAD, int(kHeapReserveBytes));
+    void *reserve = std::malloc(kHeapReserveBytes);
+    adviseForBuffer(reserve, kHeapReserveBytes);
+    std::free(reserve);
 }

@@ -14,7 +14,18 @@ public:
     // Buffers smaller than this gain nothing from large pages.
     static constexpr size_t kMinimumBytes = size_t(4) << 20;
 
+    // Large but not excessive: what a comparison of two 100,000-entry trees
+    // or two million-line files allocates in many small pieces.
+    static constexpr size_t kHeapReserveBytes = size_t(128) << 20;
+
     static void adviseForBuffer(const void *start, size_t bytes);
+
+    // Grows the process's heap once by kHeapReserveBytes, advised for large
+    // pages, and keeps it: one arena, large blocks from the heap rather than
+    // separate mappings, nothing trimmed when freed. Nothing is touched, so
+    // nothing becomes resident until used. For a short-lived program that
+    // makes many small allocations (zephyne-cli), not for a library.
+    static void reserveHeap();
 
     template <typename Container>
     static void adviseForCapacity(const Container &container)

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QHash>
 
+#include "extract/ZPFfmpegLibrary.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/bswap.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
@@ -22,6 +22,12 @@ extern "C" {
 #include <mutex>
 
 namespace {
+
+// Every reader below runs only once the libraries were found.
+const ZPFfmpegLibrary &ffmpeg()
+{
+    return *ZPFfmpegLibrary::loaded();
+}
 
 // How many bytes the demuxer may read to recognise a format, and to find the
 // stream parameters a header leaves out: enough for every common header,
@@ -55,17 +61,17 @@ int isPastDeadline(void *opaque)
 void quietenFFmpegOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] { ffmpeg().av_log_set_level(AV_LOG_QUIET); });
 }
 
 struct FormatContextCloser {
-    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext *context) const { ffmpeg().avformat_close_input(&context); }
 };
 using FormatContext = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 
 FormatContext openBounded(const QString &path, Deadline &deadline)
 {
-    AVFormatContext *context = avformat_alloc_context();
+    AVFormatContext *context = ffmpeg().avformat_alloc_context();
     if (!context)
         return nullptr;
     context->format_probesize = kFormatProbeBytes;
@@ -73,12 +79,12 @@ FormatContext openBounded(const QString &path, Deadline &deadline)
     context->max_analyze_duration = kAnalyzeMicroseconds;
     context->interrupt_callback = {isPastDeadline, &deadline};
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kDemuxers, 0);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ffmpeg().av_dict_set(&options, "format_whitelist", kDemuxers, 0);
     // The file: prefix keeps a colon in the name from selecting a protocol.
     const QByteArray location = "file:" + QFile::encodeName(path);
-    const int status = avformat_open_input(&context, location.constData(), nullptr, &options);
-    av_dict_free(&options);
+    const int status = ffmpeg().avformat_open_input(&context, location.constData(), nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     if (status < 0)
         return nullptr;
     return FormatContext(context);
@@ -155,8 +161,8 @@ uint32_t codeForCodec(AVCodecID codec)
     };
     if (const auto it = codes.constFind(int(codec)); it != codes.cend())
         return it.value();
-    const AVCodecTag *const tables[] = {avformat_get_mov_video_tags(), avformat_get_mov_audio_tags(), nullptr};
-    const unsigned tag = av_codec_get_tag(tables, codec);
+    const AVCodecTag *const tables[] = {ffmpeg().avformat_get_mov_video_tags(), ffmpeg().avformat_get_mov_audio_tags(), nullptr};
+    const unsigned tag = ffmpeg().av_codec_get_tag(tables, codec);
     return isPrintableCode(tag) ? av_bswap32(tag) : 0;
 }
 
@@ -183,7 +189,7 @@ std::optional<QString> primariesName(AVColorPrimaries primaries)
     case AVCOL_PRI_BT2020:
         return QStringLiteral("ITU_R_2020");
     default: {
-        const char *name = av_color_primaries_name(primaries);
+        const char *name = ffmpeg().av_color_primaries_name(primaries);
         return name ? std::optional<QString>(QString::fromLatin1(name)) : std::nullopt;
     }
     }
@@ -213,7 +219,7 @@ std::optional<QString> transferName(AVColorTransferCharacteristic transfer)
     case AVCOL_TRC_ARIB_STD_B67:
         return QStringLiteral("ITU_R_2100_HLG");
     default: {
-        const char *name = av_color_transfer_name(transfer);
+        const char *name = ffmpeg().av_color_transfer_name(transfer);
         return name ? std::optional<QString>(QString::fromLatin1(name)) : std::nullopt;
     }
     }
@@ -236,7 +242,7 @@ std::optional<QString> matrixName(AVColorSpace matrix)
     case AVCOL_SPC_BT2020_CL:
         return QStringLiteral("ITU_R_2020");
     default: {
-        const char *name = av_color_space_name(matrix);
+        const char *name = ffmpeg().av_color_space_name(matrix);
         return name ? std::optional<QString>(QString::fromLatin1(name)) : std::nullopt;
     }
     }
@@ -249,7 +255,7 @@ std::optional<QString> displayedSize(const AVStream &stream)
     const double height = stream.codecpar->height;
     double a = 1, b = 0, c = 0, d = 1;
     size_t size = 0;
-    const uint8_t *data = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const uint8_t *data = ffmpeg().av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (data && size >= kDisplayMatrixBytes) {
         int32_t matrix[9];
         std::memcpy(matrix, data, kDisplayMatrixBytes);
@@ -290,7 +296,7 @@ int bitsPerSample(const AVCodecParameters &parameters)
 {
     if (parameters.bits_per_raw_sample > 0)
         return parameters.bits_per_raw_sample;
-    return isPcm(parameters.codec_id) ? av_get_exact_bits_per_sample(parameters.codec_id) : 0;
+    return isPcm(parameters.codec_id) ? ffmpeg().av_get_exact_bits_per_sample(parameters.codec_id) : 0;
 }
 
 void addAudioStream(const AVStream &stream, ZPMediaMetadata::Map &map)
@@ -309,7 +315,7 @@ QList<ZPMediaMetadata::MetadataItem> itemsOf(const AVDictionary *dictionary)
 {
     QList<ZPMediaMetadata::MetadataItem> items;
     const AVDictionaryEntry *entry = nullptr;
-    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)))
+    while ((entry = ffmpeg().av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)))
         items.append({QString::fromUtf8(entry->key), QString::fromUtf8(entry->value)});
     return items;
 }
@@ -344,13 +350,15 @@ const QHash<QString, QString> &labelsOfTags()
 
 void ZPMediaMetadata::addAVAssetForURL(const QUrl &url, Map &map)
 {
+    if (!ZPFfmpegLibrary::loaded())
+        return;
     quietenFFmpegOnce();
     Deadline deadline{std::chrono::steady_clock::now() + kReadDeadline};
     const FormatContext context = openBounded(url.toLocalFile(), deadline);
     if (!context)
         return;
     if (needsStreamSearch(*context))
-        avformat_find_stream_info(context.get(), nullptr);
+        ffmpeg().avformat_find_stream_info(context.get(), nullptr);
     if (const std::optional<double> seconds = durationSeconds(*context))
         set(map, QStringLiteral("Duration"), formatDuration(*seconds));
     if (const AVStream *video = firstStream(*context, AVMEDIA_TYPE_VIDEO))

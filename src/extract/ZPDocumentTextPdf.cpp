@@ -1,11 +1,9 @@
 #include "extract/ZPDocumentText.h"
 
+#include "extract/ZPPdfLibrary.h"
+
 #include <QDir>
 #include <QFileInfo>
-
-#include <poppler-qt6.h>
-
-#include <memory>
 
 namespace {
 
@@ -17,17 +15,12 @@ const QStringList &pagesPreviewNames()
 }
 
 // The non-empty page texts of a document joined by "\n"; none when no page has text.
-std::optional<QString> joinedPageTexts(Poppler::Document *document)
+std::optional<QString> joinedPageTexts(const std::optional<QStringList> &pageTexts)
 {
-    if (!document || document->isLocked())
+    if (!pageTexts)
         return std::nullopt;
     QStringList pages;
-    const int pageCount = document->numPages();
-    for (int pageIndex = 0; pageIndex < pageCount; ++pageIndex) {
-        const std::unique_ptr<Poppler::Page> page = document->page(pageIndex);
-        if (!page)
-            continue;
-        const QString text = page->text(QRectF());
+    for (const QString &text : *pageTexts) {
         if (!text.isEmpty())
             pages.append(text);
     }
@@ -40,8 +33,7 @@ std::optional<QString> joinedPageTexts(Poppler::Document *document)
 
 std::optional<QString> ZPDocumentText::pdfTextFromURL(const QUrl &url)
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(url.toLocalFile());
-    return joinedPageTexts(document.get());
+    return joinedPageTexts(ZPPdfLibrary::pageTextsOfFile(url.toLocalFile()));
 }
 
 std::optional<QString> ZPDocumentText::pagesTextFromURL(const QUrl &url, bool isDirectory)
@@ -57,8 +49,7 @@ std::optional<QString> ZPDocumentText::pagesTextFromURL(const QUrl &url, bool is
                 return text;
         }
     } else if (const std::optional<QByteArray> preview = zipEntryDataFromURL(url, pagesPreviewNames())) {
-        const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(*preview);
-        if (std::optional<QString> text = joinedPageTexts(document.get()))
+        if (std::optional<QString> text = joinedPageTexts(ZPPdfLibrary::pageTextsOfData(*preview)))
             return text;
     }
     return attributedTextFromURL(url, QStringLiteral("pages"), nullptr);

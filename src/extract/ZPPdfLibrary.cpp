@@ -1,0 +1,58 @@
+#include "extract/ZPPdfLibrary.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+using PageTextsOfFile = bool (*)(const QString *, QStringList *);
+using PageTextsOfData = bool (*)(const QByteArray *, QStringList *);
+
+struct PdfReader {
+    PageTextsOfFile ofFile = nullptr;
+    PageTextsOfData ofData = nullptr;
+};
+
+QStringList moduleCandidates()
+{
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    return {programFolder + QStringLiteral("/libzephyne_pdfreader.so"),
+            programFolder + QStringLiteral("/../lib/zephyne/libzephyne_pdfreader.so"),
+            programFolder + QStringLiteral("/../lib64/zephyne/libzephyne_pdfreader.so"),
+            programFolder + QStringLiteral("/../lib/x86_64-linux-gnu/zephyne/libzephyne_pdfreader.so")};
+}
+
+const PdfReader &reader()
+{
+    static const PdfReader opened = [] {
+        for (const QString &candidate : moduleCandidates()) {
+            if (!QFileInfo::exists(candidate))
+                continue;
+            QLibrary module(candidate);
+            PdfReader found{reinterpret_cast<PageTextsOfFile>(module.resolve("zephynePdfPageTextsOfFile")),
+                            reinterpret_cast<PageTextsOfData>(module.resolve("zephynePdfPageTextsOfData"))};
+            if (found.ofFile && found.ofData)
+                return found;
+        }
+        return PdfReader{};
+    }();
+    return opened;
+}
+
+} // namespace
+
+std::optional<QStringList> ZPPdfLibrary::pageTextsOfFile(const QString &path)
+{
+    QStringList pages;
+    if (!reader().ofFile || !reader().ofFile(&path, &pages))
+        return std::nullopt;
+    return pages;
+}
+
+std::optional<QStringList> ZPPdfLibrary::pageTextsOfData(const QByteArray &data)
+{
+    QStringList pages;
+    if (!reader().ofData || !reader().ofData(&data, &pages))
+        return std::nullopt;
+    return pages;
+}

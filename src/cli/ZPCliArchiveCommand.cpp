@@ -1,6 +1,5 @@
 #include "cli/ZPCliArguments.h"
 #include "cli/ZPCliCommands.h"
-#include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
 
@@ -65,21 +64,18 @@ int runArchiveCommand(const QStringList &words)
     const ZPCliArguments::Command command{QStringLiteral("archive"), kHelp, {{QStringLiteral("--json")}, {}},
                                           1, 1, QStringLiteral("one FILE")};
     int exitStatus = 0;
-    const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
-    if (!arguments)
+    const std::optional<ZPCliArguments::SingleFile> file = ZPCliArguments::forFileCommand(command, words, &exitStatus);
+    if (!file)
         return exitStatus;
-    const QString &operand = arguments->operands().at(0);
-    if (!ZPCliOperands::requireReadableFile(operand))
-        return ZPCliOutput::kExitTrouble;
 
-    const QString path = ZPCliOperands::absolutePath(operand);
+    const QString &path = file->absolutePath;
     const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(path));
-    if (arguments->hasFlag(QStringLiteral("--json")))
+    if (file->arguments.hasFlag(QStringLiteral("--json")))
         ZPCliOutput::writeOut(jsonOf(path, listing));
     else if (listing.success)
         ZPCliOutput::writeOut(humanText(listing));
     if (!listing.success) {
-        ZPCliOutput::reportPathError(operand, listing.errorMessage);
+        ZPCliOutput::reportPathError(file->operand, listing.errorMessage);
         return ZPCliOutput::kExitTrouble;
     }
     return ZPCliOutput::kExitSuccess;

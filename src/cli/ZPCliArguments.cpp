@@ -1,6 +1,7 @@
 #include "cli/ZPCliArguments.h"
 
 #include "store/ZPAppSettings.h"
+#include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 
 QSet<QString> ZPCliArguments::settingsFlags()
@@ -92,4 +93,18 @@ std::optional<ZPCliArguments> ZPCliArguments::forCommand(const Command &command,
         return std::nullopt;
     }
     return arguments;
+}
+
+std::optional<ZPCliArguments::SingleFile> ZPCliArguments::forFileCommand(const Command &command, const QStringList &words,
+                                                                        int *exitStatus)
+{
+    std::optional<ZPCliArguments> arguments = forCommand(command, words, exitStatus);
+    if (!arguments)
+        return std::nullopt;
+    const QString operand = arguments->operands().at(0);
+    if (!ZPCliOperands::requireReadableFile(operand)) {
+        *exitStatus = ZPCliOutput::kExitTrouble;
+        return std::nullopt;
+    }
+    return SingleFile{std::move(*arguments), operand, ZPCliOperands::absolutePath(operand)};
 }

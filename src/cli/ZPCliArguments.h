@@ -39,6 +39,11 @@ public:
     // the exit status set, when the subcommand has to stop here.
     static std::optional<ZPCliArguments> forCommand(const Command &command, const QStringList &words, int *exitStatus);
 
+    // A subcommand that takes one readable FILE: its arguments, the file as
+    // typed (for messages) and as an absolute path (for the engines).
+    struct SingleFile;
+    static std::optional<SingleFile> forFileCommand(const Command &command, const QStringList &words, int *exitStatus);
+
     bool isValid() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
@@ -55,4 +60,10 @@ private:
     QHash<QString, QString> m_values;
     QStringList m_operands;
     QString m_error;
+};
+
+struct ZPCliArguments::SingleFile {
+    ZPCliArguments arguments;
+    QString operand;
+    QString absolutePath;
 };

@@ -1,6 +1,5 @@
 #include "cli/ZPCliArguments.h"
 #include "cli/ZPCliCommands.h"
-#include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 
 #include "duplicates/ZPDuplicateEngine.h"
@@ -67,15 +66,12 @@ int runKindCommand(const QStringList &words)
     const ZPCliArguments::Command command{QStringLiteral("kind"), kHelp, {{QStringLiteral("--json")}, {}},
                                           1, 1, QStringLiteral("one FILE")};
     int exitStatus = 0;
-    const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
-    if (!arguments)
+    const std::optional<ZPCliArguments::SingleFile> file = ZPCliArguments::forFileCommand(command, words, &exitStatus);
+    if (!file)
         return exitStatus;
-    const QString &operand = arguments->operands().at(0);
-    if (!ZPCliOperands::requireReadableFile(operand))
-        return ZPCliOutput::kExitTrouble;
 
-    const QJsonObject object = classification(ZPCliOperands::absolutePath(operand));
-    if (arguments->hasFlag(QStringLiteral("--json")))
+    const QJsonObject object = classification(file->absolutePath);
+    if (file->arguments.hasFlag(QStringLiteral("--json")))
         ZPCliOutput::writeJson(QJsonDocument(object));
     else
         ZPCliOutput::writeOut(humanText(object));

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -53,16 +55,42 @@ QString formattedBytes(quint64 bytes)
     return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
-// ISO 8601 with the offset always written as +HH:MM.
+// A date as the local wall-clock time and its offset from UTC. localtime_r
+// reads the time zone once; converting through QDateTime would look at the
+// zone file again for every one of thousands of dates.
+struct tm localTimeOf(const QDateTime &date)
+{
+    static const bool zoneRead = [] {
+        ::tzset();
+        return true;
+    }();
+    Q_UNUSED(zoneRead);
+    const time_t seconds = time_t(date.toSecsSinceEpoch());
+    struct tm local {};
+    ::localtime_r(&seconds, &local);
+    return local;
+}
+
+// ISO 8601 in local time, with the offset always written as +HH:MM.
 QString isoDateWithOffset(const QDateTime &date)
 {
-    const int offsetSeconds = date.offsetFromUtc();
-    const int offsetMinutes = std::abs(offsetSeconds) / 60;
-    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-        + QStringLiteral("%1%2:%3")
-              .arg(offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-              .arg(offsetMinutes / 60, 2, 10, QLatin1Char('0'))
-              .arg(offsetMinutes % 60, 2, 10, QLatin1Char('0'));
+    const struct tm local = localTimeOf(date);
+    const long offsetMinutes = std::labs(local.tm_gmtoff) / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  local.tm_gmtoff < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
+    return QString::fromLatin1(text);
+}
+
+// "2026-01-02 03:04" in local time.
+QString shortLocalDate(const QDateTime &date)
+{
+    const struct tm local = localTimeOf(date);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min);
+    return QString::fromLatin1(text);
 }
 
 // Control characters in a name would break the layout of the listing.
@@ -197,7 +225,7 @@ QByteArray textOf(const QList<ZPDuplicateGroup> &groups, bool colour)
                          formattedBytes(group.reclaimableSize()), plain);
         for (const ZPDuplicateFile &file : group.files) {
             text += file.keep ? QStringLiteral("  %1keep%2    ").arg(green, plain) : QStringLiteral("  remove  ");
-            text += QStringLiteral("%1  %2\n").arg(file.modifiedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            text += QStringLiteral("%1  %2\n").arg(shortLocalDate(file.modifiedDate),
                                                    printablePath(file.path));
         }
         text += QLatin1Char('\n');

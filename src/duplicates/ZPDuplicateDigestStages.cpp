@@ -38,6 +38,42 @@ std::vector<ZPDuplicateDigestStages::Match> matchesByKey(
     return sets;
 }
 
+// The large files of a size group that share a content digest, sets of two
+// or more in the order of their first files.
+std::vector<std::vector<ZPDuplicateScanRecord *>> candidateSetsOf(const std::vector<ZPDuplicateScanRecord *> &members)
+{
+    std::vector<std::vector<ZPDuplicateScanRecord *>> sets;
+    QHash<QByteArray, size_t> setIndexByDigest;
+    for (ZPDuplicateScanRecord *record : members) {
+        if (!record->contentDigest)
+            continue;
+        const auto found = setIndexByDigest.constFind(*record->contentDigest);
+        if (found == setIndexByDigest.constEnd()) {
+            setIndexByDigest.insert(*record->contentDigest, sets.size());
+            sets.push_back({record});
+        } else {
+            sets[*found].push_back(record);
+        }
+    }
+    std::erase_if(sets, [](const std::vector<ZPDuplicateScanRecord *> &set) { return set.size() < 2; });
+    return sets;
+}
+
+// Matches come from jobs that finish in any order; the group's order of
+// members decides, so a scan gives the same order every time.
+void sortByFirstMember(std::vector<ZPDuplicateDigestStages::Match> &matches,
+                       const std::vector<ZPDuplicateScanRecord *> &members)
+{
+    if (matches.size() < 2)
+        return;
+    QHash<const ZPDuplicateScanRecord *, qsizetype> positions;
+    for (qsizetype index = 0; index < qsizetype(members.size()); ++index)
+        positions.insert(members[size_t(index)], index);
+    std::sort(matches.begin(), matches.end(), [&positions](const auto &left, const auto &right) {
+        return positions.value(left.records.front()) < positions.value(right.records.front());
+    });
+}
+
 } // namespace
 
 ZPDuplicateDigestStages::ZPDuplicateDigestStages(int threadCount)
@@ -52,7 +88,8 @@ void ZPDuplicateDigestStages::recordAdded(ZPDuplicateScanRecord &record)
     const std::lock_guard<std::mutex> lock(m_lock);
     SizeGroup *&group = m_groupBySize[record.size];
     if (!group) {
-        m_groups.push_back(SizeGroup{record.size, {}, 0, Stage::ContentDigests, {}});
+        m_groups.push_back(SizeGroup{});
+        m_groups.back().size = record.size;
         group = &m_groups.back();
     }
     group->members.push_back(&record);
@@ -147,11 +184,42 @@ void ZPDuplicateDigestStages::postFullDigest(SizeGroup &group, ZPDuplicateScanRe
     });
 }
 
+void ZPDuplicateDigestStages::postSplit(SizeGroup &group, std::vector<ZPDuplicateScanRecord *> candidates)
+{
+    ++group.pendingDigests;
+    m_queue->postFollowUp([this, &group, candidates = std::move(candidates)] {
+        std::vector<ZPContentSetSplitter::Failure> failures;
+        std::vector<ZPContentSetSplitter::Set> sets = ZPContentSetSplitter::split(
+            candidates, group.size, ZPContentSetSplitter::chunkBytesFor(qsizetype(candidates.size())), failures);
+        const std::lock_guard<std::mutex> lock(m_lock);
+        splitDone(group, sets, failures);
+    });
+}
+
 // Called with the lock held, by the job that computed the digest.
 void ZPDuplicateDigestStages::digestDone(SizeGroup &group, ZPDuplicateScanRecord &record, const QString &failureReason)
 {
     if (!failureReason.isEmpty())
         m_unreadable.append(ZPUnreadablePath{QFile::decodeName(record.nativePath), failureReason, false});
+    jobDone(group);
+}
+
+// Called with the lock held, by the job that split the files.
+void ZPDuplicateDigestStages::splitDone(SizeGroup &group, std::vector<ZPContentSetSplitter::Set> &sets,
+                                        const std::vector<ZPContentSetSplitter::Failure> &failures)
+{
+    for (const ZPContentSetSplitter::Failure &failure : failures)
+        m_unreadable.append(ZPUnreadablePath{QFile::decodeName(failure.record->nativePath), failure.reason, false});
+    for (ZPContentSetSplitter::Set &set : sets) {
+        for (ZPDuplicateScanRecord *record : set.records)
+            record->fullDigest = set.digest;
+        group.matches.push_back(Match{set.digest, {set.records.begin(), set.records.end()}});
+    }
+    jobDone(group);
+}
+
+void ZPDuplicateDigestStages::jobDone(SizeGroup &group)
+{
     --group.pendingDigests;
     if (m_listingFinished)
         advanceWhenDigested(group);
@@ -174,32 +242,42 @@ void ZPDuplicateDigestStages::advanceWhenDigested(SizeGroup &group)
     settle(group);
 }
 
+// Large files that share their content digest are read whole: side by
+// side when there are few enough of them, one by one otherwise.
 void ZPDuplicateDigestStages::startFullDigests(SizeGroup &group)
 {
-    QHash<QByteArray, qsizetype> filesPerDigest;
-    for (const ZPDuplicateScanRecord *record : group.members) {
-        if (record->contentDigest)
-            ++filesPerDigest[*record->contentDigest];
-    }
-    for (ZPDuplicateScanRecord *record : group.members) {
-        if (record->contentDigest && filesPerDigest.value(*record->contentDigest) >= 2)
+    for (std::vector<ZPDuplicateScanRecord *> &candidates : candidateSetsOf(group.members)) {
+        if (qsizetype(candidates.size()) <= ZPContentSetSplitter::kMaxFiles) {
+            postSplit(group, std::move(candidates));
+            continue;
+        }
+        for (ZPDuplicateScanRecord *record : candidates) {
+            group.digestedOneByOne.push_back(record);
             postFullDigest(group, *record);
+        }
     }
 }
 
 void ZPDuplicateDigestStages::settle(SizeGroup &group)
 {
-    const bool large = isLarge(group.size);
     std::vector<std::pair<QByteArray, const ZPDuplicateScanRecord *>> keyed;
-    for (const ZPDuplicateScanRecord *record : group.members) {
-        if (large && record->fullDigest)
-            keyed.emplace_back(*record->contentDigest + *record->fullDigest, record);
-        else if (!large && record->contentDigest)
-            keyed.emplace_back(*record->contentDigest, record);
+    if (isLarge(group.size)) {
+        for (const ZPDuplicateScanRecord *record : group.digestedOneByOne) {
+            if (record->fullDigest)
+                keyed.emplace_back(*record->contentDigest + *record->fullDigest, record);
+        }
+    } else {
+        for (const ZPDuplicateScanRecord *record : group.members) {
+            if (record->contentDigest)
+                keyed.emplace_back(*record->contentDigest, record);
+        }
     }
-    group.matches = matchesByKey(keyed);
-    for (Match &match : group.matches)
-        match.digest = large ? *match.records.front()->fullDigest : *match.records.front()->contentDigest;
+    for (Match &match : matchesByKey(keyed)) {
+        const ZPDuplicateScanRecord *first = match.records.front();
+        match.digest = isLarge(group.size) ? *first->fullDigest : *first->contentDigest;
+        group.matches.push_back(std::move(match));
+    }
+    sortByFirstMember(group.matches, group.members);
     group.stage = Stage::Settled;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duplicates/ZPContentSetSplitter.h"
 #include "duplicates/ZPDigestWorkQueue.h"
 #include "duplicates/ZPDuplicateEngine.h"
 #include "duplicates/ZPDuplicateScanRecord.h"
@@ -19,8 +20,10 @@
 // still listing files. Files of one size form a size group; once a size has
 // a second file, its files get their content digest (size, head and tail;
 // the whole content of small files). When the walk is over and a group's
-// content digests are in, the large files that still match get a full
-// digest. A group is settled when its sets of identical files are known.
+// content digests are in, the large files that still match are read whole,
+// side by side, and split into sets of identical content, each with the
+// digest of its content. A group is settled when its sets of identical
+// files are known.
 class ZPDuplicateDigestStages
 {
 public:
@@ -53,12 +56,18 @@ private:
         std::vector<ZPDuplicateScanRecord *> members;
         qsizetype pendingDigests = 0;
         Stage stage = Stage::ContentDigests;
+        // Large files too many to read side by side, digested one by one.
+        std::vector<ZPDuplicateScanRecord *> digestedOneByOne;
         std::vector<Match> matches;
     };
 
     void postContentDigest(SizeGroup &group, ZPDuplicateScanRecord &record);
     void postFullDigest(SizeGroup &group, ZPDuplicateScanRecord &record);
+    void postSplit(SizeGroup &group, std::vector<ZPDuplicateScanRecord *> candidates);
     void digestDone(SizeGroup &group, ZPDuplicateScanRecord &record, const QString &failureReason);
+    void splitDone(SizeGroup &group, std::vector<ZPContentSetSplitter::Set> &sets,
+                   const std::vector<ZPContentSetSplitter::Failure> &failures);
+    void jobDone(SizeGroup &group);
     void advanceWhenDigested(SizeGroup &group);
     void startFullDigests(SizeGroup &group);
     void settle(SizeGroup &group);

@@ -24,7 +24,7 @@ ZPDuplicateFile fileOf(const ZPDuplicateScanRecord &record, const QString &final
     ZPDuplicateFile file;
     file.path = QFile::decodeName(record.nativePath);
     file.fileSize = record.size;
-    file.modifiedDate = QDateTime::fromMSecsSinceEpoch(record.modifiedMSecs);
+    file.modifiedDate = QDateTime::fromMSecsSinceEpoch(record.modifiedMSecs, Qt::UTC);
     file.sha256 = record.fullDigest ? ZPDuplicateEngine::hexFromDigest(*record.fullDigest) : finalHex;
     return file;
 }

@@ -1,15 +1,13 @@
 #include "duplicates/ZPDuplicateEngine.h"
 
+#include "duplicates/ZPOpenRegularFile.h"
 #include "duplicates/ZPSha256.h"
 
 #include <QFile>
 #include <QtEndian>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,101 +20,22 @@ char *threadReadBuffer()
     return buffer.get();
 }
 
-const QString kChangedSize = QStringLiteral("changed size while it was read");
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 void setReason(QString *failureReason, const QString &reason)
 {
     if (failureReason)
         *failureReason = reason;
 }
 
-// An open regular file that closes itself. Opening never blocks: a fifo put
-// in a file's place cannot stall the scan, and is turned down unread.
-class OpenRegularFile
-{
-public:
-    OpenRegularFile(const QByteArray &nativePath, QString *failureReason)
-        : m_descriptor(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
-    {
-        if (m_descriptor < 0) {
-            setReason(failureReason, systemReason(errno));
-            return;
-        }
-        struct stat status {};
-        if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-            setReason(failureReason, QStringLiteral("is no longer a regular file"));
-            close();
-            return;
-        }
-        m_sizeAtOpen = quint64(status.st_size);
-    }
-    ~OpenRegularFile() { close(); }
-    OpenRegularFile(const OpenRegularFile &) = delete;
-    OpenRegularFile &operator=(const OpenRegularFile &) = delete;
-
-    bool isOpen() const { return m_descriptor >= 0; }
-    int descriptor() const { return m_descriptor; }
-
-    // Whether the file had the size it was listed with when it was opened.
-    bool hadSizeAtOpen(quint64 fileSize, QString *failureReason) const
-    {
-        if (m_sizeAtOpen == fileSize)
-            return true;
-        setReason(failureReason, kChangedSize);
-        return false;
-    }
-
-    // Whether the file still has the size it was listed with, after reading.
-    bool stillHasSize(quint64 fileSize, QString *failureReason) const
-    {
-        struct stat status {};
-        if (::fstat(m_descriptor, &status) == 0 && quint64(status.st_size) == fileSize)
-            return true;
-        setReason(failureReason, kChangedSize);
-        return false;
-    }
-
-private:
-    void close()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-        m_descriptor = -1;
-    }
-
-    int m_descriptor;
-    quint64 m_sizeAtOpen = 0;
-};
-
-qint64 readFully(int descriptor, char *buffer, qint64 length, qint64 offset)
-{
-    qint64 filled = 0;
-    while (filled < length) {
-        const ssize_t got = ::pread(descriptor, buffer + filled, size_t(length - filled), offset + filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    return filled;
-}
-
 // Size, head and tail of a large file; false when the head cannot be read.
-bool updateWithHeadAndTail(ZPSha256 &sha256, int descriptor, quint64 fileSize)
+bool updateWithHeadAndTail(ZPSha256 &sha256, const ZPOpenRegularFile &file, quint64 fileSize)
 {
     char *buffer = threadReadBuffer();
-    const qint64 headBytes = readFully(descriptor, buffer, ZPDuplicateEngine::kPartialDigestBytes, 0);
+    const qint64 headBytes = file.readAt(buffer, ZPDuplicateEngine::kPartialDigestBytes, 0);
     if (headBytes <= 0)
         return false;
     sha256.update(buffer, size_t(headBytes));
     const qint64 tailOffset = qint64(fileSize) - ZPDuplicateEngine::kPartialDigestBytes;
-    const qint64 tailBytes = readFully(descriptor, buffer, ZPDuplicateEngine::kPartialDigestBytes, tailOffset);
+    const qint64 tailBytes = file.readAt(buffer, ZPDuplicateEngine::kPartialDigestBytes, tailOffset);
     sha256.update(buffer, size_t(std::max<qint64>(tailBytes, 0)));
     return true;
 }
@@ -133,11 +52,11 @@ bool updateWithSmallFile(ZPSha256 &sha256, int descriptor, quint64 fileSize, QSt
         got = ::read(descriptor, buffer, size_t(fileSize + 1));
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
-        setReason(failureReason, systemReason(errno));
+        setReason(failureReason, ZPOpenRegularFile::systemReason(errno));
         return false;
     }
     if (quint64(got) != fileSize) {
-        setReason(failureReason, kChangedSize);
+        setReason(failureReason, ZPOpenRegularFile::changedSizeReason());
         return false;
     }
     sha256.update(buffer, size_t(got));
@@ -154,7 +73,7 @@ std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QString &
 std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QByteArray &nativePath, quint64 fileSize,
                                                                  bool *isComplete, QString *failureReason)
 {
-    const OpenRegularFile file(nativePath, failureReason);
+    const ZPOpenRegularFile file(nativePath, failureReason);
     if (!file.isOpen())
         return std::nullopt;
     ZPSha256 sha256;
@@ -165,7 +84,7 @@ std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QByteArra
         return std::nullopt;
     const bool isLarge = fileSize > kLargeFileThreshold;
     if (isLarge) {
-        if (!updateWithHeadAndTail(sha256, file.descriptor(), fileSize)) {
+        if (!updateWithHeadAndTail(sha256, file, fileSize)) {
             setReason(failureReason, QStringLiteral("could not be read to its end"));
             return std::nullopt;
         }
@@ -187,12 +106,12 @@ std::optional<QByteArray> ZPDuplicateEngine::fullSHA256AtPath(const QString &pat
 std::optional<QByteArray> ZPDuplicateEngine::fullSHA256AtPath(const QByteArray &nativePath, quint64 fileSize,
                                                               QString *failureReason)
 {
-    const OpenRegularFile file(nativePath, failureReason);
+    const ZPOpenRegularFile file(nativePath, failureReason);
     if (!file.isOpen())
         return std::nullopt;
     if (!file.hadSizeAtOpen(fileSize, failureReason))
         return std::nullopt;
-    ::posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    file.adviseSequentialReading();
     ZPSha256 sha256;
     if (!updateSHA256(sha256, file.descriptor(), fileSize)) {
         setReason(failureReason, QStringLiteral("could not be read to its end"));

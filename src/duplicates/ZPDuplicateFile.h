@@ -7,7 +7,7 @@
 struct ZPDuplicateFile {
     QString path;            // absolute, as the scan found it
     quint64 fileSize = 0;    // equal for every file of a group
-    QDateTime modifiedDate;  // content modification date
+    QDateTime modifiedDate;  // content modification date, in UTC (shown in local time)
     QString sha256;          // lower-case hex digest under which the file was grouped
     bool keep = false;       // the copy to keep; the others are to be removed
 

@@ -22,6 +22,14 @@ ZPSha256::ZPSha256()
     Q_UNUSED(started);
 }
 
+ZPSha256::ZPSha256(const ZPSha256 &other)
+    : m_context(EVP_MD_CTX_new())
+{
+    const int copied = EVP_MD_CTX_copy_ex(m_context, other.m_context);
+    Q_ASSERT_X(copied == 1, "ZPSha256", "OpenSSL could not copy a running SHA-256");
+    Q_UNUSED(copied);
+}
+
 ZPSha256::~ZPSha256()
 {
     EVP_MD_CTX_free(m_context);

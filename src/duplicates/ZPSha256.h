@@ -14,7 +14,8 @@ public:
 
     ZPSha256();
     ~ZPSha256();
-    ZPSha256(const ZPSha256 &) = delete;
+    // A second running digest that starts where this one stands.
+    ZPSha256(const ZPSha256 &other);
     ZPSha256 &operator=(const ZPSha256 &) = delete;
 
     void update(const void *bytes, std::size_t length);

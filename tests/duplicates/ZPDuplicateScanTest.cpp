@@ -1,3 +1,4 @@
+#include "duplicates/ZPContentSetSplitter.h"
 #include "duplicates/ZPDuplicateEngine.h"
 #include "store/ZPAppSettings.h"
 #include "support/ZPDuplicatePrinters.h"
@@ -353,8 +354,9 @@ TEST(DuplicateScan, progress_reports_its_texts_and_never_goes_back)
     for (const Report &report : reports) {
         EXPECT_GE(report.fraction, previous) << report.status.toStdString();
         previous = report.fraction;
-        if (report.status.startsWith(QStringLiteral("Finding files… ")))
+        if (report.status.startsWith(QStringLiteral("Finding files… "))) {
             EXPECT_TRUE(report.fraction >= 0.02 && report.fraction <= 0.18) << report.fraction;
+        }
         if (report.status.startsWith(QStringLiteral("Comparing ")))
             comparing.push_back(report.status);
     }
@@ -389,6 +391,29 @@ TEST(DuplicateScan, groups_equal_the_sets_of_byte_identical_files)
             expected.insert(paths);
     }
     EXPECT_EQ(relativePathSets(tree, scan({tree.root()})), expected);
+}
+
+// More large files share their head and tail than can be read side by side:
+// they are digested one by one, with the same groups and digests.
+TEST(DuplicateScan, more_large_candidates_than_can_be_read_side_by_side)
+{
+    ZPScopedSettings settings;
+    ZPTempTree tree;
+    const QByteArray content = pattern(524'289, 'm');
+    QByteArray middleChanged = content;
+    middleChanged[262'144] = char(middleChanged[262'144] ^ 0x33);
+    std::set<QString> copies;
+    for (qsizetype index = 0; index <= ZPContentSetSplitter::kMaxFiles; ++index) {
+        const QString name = QStringLiteral("copy%1.bin").arg(index);
+        tree.write(name, content);
+        copies.insert(name);
+    }
+    tree.write(QStringLiteral("other.bin"), middleChanged);
+
+    const QList<ZPDuplicateGroup> groups = scan({tree.root()});
+    EXPECT_EQ(relativePathSets(tree, groups), PathSets({copies}));
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].groupKey, sha256Hex(content));
 }
 
 // Full digests of large files start only once the walk is over, so a file

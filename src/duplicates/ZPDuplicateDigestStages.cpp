@@ -110,16 +110,15 @@ void ZPDuplicateDigestStages::finishListing()
     m_progressed.notify_all();
 }
 
-std::vector<ZPDuplicateDigestStages::Match> ZPDuplicateDigestStages::matches(
-    const ZPDuplicateEngine::ProgressBlock &progressBlock)
+void ZPDuplicateDigestStages::takeMatches(const ZPDuplicateEngine::ProgressBlock &progressBlock,
+                                          const std::function<void(const Match &)> &take)
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    Q_ASSERT_X(m_listingFinished, "ZPDuplicateDigestStages::matches", "asked for matches before the walk ended");
+    Q_ASSERT_X(m_listingFinished, "ZPDuplicateDigestStages::takeMatches", "asked for matches before the walk ended");
     qint64 total = 0;
     for (const SizeGroup &group : m_groups)
         total += group.members.size() >= 2 ? qint64(group.members.size()) : 0;
 
-    std::vector<Match> found;
     qint64 index = 0;
     for (SizeGroup &group : m_groups) {
         if (group.members.size() < 2)
@@ -134,9 +133,11 @@ std::vector<ZPDuplicateDigestStages::Match> ZPDuplicateDigestStages::matches(
             }
         }
         waitHelping(lock, [&group] { return group.stage == Stage::Settled; });
-        std::move(group.matches.begin(), group.matches.end(), std::back_inserter(found));
+        lock.unlock();
+        for (const Match &match : group.matches)
+            take(match);
+        lock.lock();
     }
-    return found;
 }
 
 // Runs queued digest jobs while the condition does not hold, and sleeps only

@@ -43,8 +43,10 @@ public:
     // The walk is over: every size group is complete.
     void finishListing();
     // Waits for the size groups in the order their sizes were first found,
-    // reporting "Comparing" progress, and returns their sets of identical records.
-    std::vector<Match> matches(const ZPDuplicateEngine::ProgressBlock &progressBlock);
+    // reporting "Comparing" progress, and hands each group's sets of
+    // identical records to take, on this thread, as soon as the group is
+    // settled: taking them overlaps with the digests still running.
+    void takeMatches(const ZPDuplicateEngine::ProgressBlock &progressBlock, const std::function<void(const Match &)> &take);
     // The files that dropped out because they could not be read.
     QList<ZPUnreadablePath> unreadable() const;
 

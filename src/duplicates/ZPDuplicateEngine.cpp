@@ -90,8 +90,7 @@ QList<ZPDuplicateGroup> ZPDuplicateEngine::scanURLs(const QList<QUrl> &urls, con
     stages.finishListing();
 
     QList<ZPDuplicateGroup> groups;
-    for (const ZPDuplicateDigestStages::Match &match : stages.matches(progressBlock))
-        groups.append(groupOf(match));
+    stages.takeMatches(progressBlock, [&groups](const ZPDuplicateDigestStages::Match &match) { groups.append(groupOf(match)); });
     sortForDisplay(groups);
     applyKeepStrategyToGroups(groups);
     if (unreadable)

@@ -90,6 +90,7 @@ void ZPDuplicateDigestStages::recordAdded(ZPDuplicateScanRecord &record)
     if (!group) {
         m_groups.push_back(SizeGroup{});
         m_groups.back().size = record.size;
+        m_groups.back().ordinal = qsizetype(m_groups.size()) - 1;
         group = &m_groups.back();
     }
     group->members.push_back(&record);
@@ -110,34 +111,47 @@ void ZPDuplicateDigestStages::finishListing()
     m_progressed.notify_all();
 }
 
-void ZPDuplicateDigestStages::takeMatches(const ZPDuplicateEngine::ProgressBlock &progressBlock,
-                                          const std::function<void(const Match &)> &take)
+void ZPDuplicateDigestStages::takeMatches(const ZPDuplicateEngine::ProgressBlock &progressBlock, const TakeMatch &take)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     Q_ASSERT_X(m_listingFinished, "ZPDuplicateDigestStages::takeMatches", "asked for matches before the walk ended");
-    qint64 total = 0;
-    for (const SizeGroup &group : m_groups)
-        total += group.members.size() >= 2 ? qint64(group.members.size()) : 0;
-
-    qint64 index = 0;
-    for (SizeGroup &group : m_groups) {
+    // Progress counts the candidates in group order, whatever order their
+    // digests come in.
+    std::vector<const ZPDuplicateScanRecord *> candidates;
+    qsizetype groupsLeft = 0;
+    for (const SizeGroup &group : m_groups) {
         if (group.members.size() < 2)
             continue;
-        for (const ZPDuplicateScanRecord *record : group.members) {
-            waitHelping(lock, [record] { return record->contentDigestDone; });
-            ++index;
-            if (progressBlock && (index % kComparingReportInterval == 0 || index == total)) {
+        ++groupsLeft;
+        candidates.insert(candidates.end(), group.members.begin(), group.members.end());
+    }
+    size_t counted = 0;
+    const auto countDigested = [&] {
+        while (counted < candidates.size() && candidates[counted]->contentDigestDone) {
+            ++counted;
+            if (progressBlock && (counted % kComparingReportInterval == 0 || counted == candidates.size())) {
                 lock.unlock();
-                reportComparing(progressBlock, *record, index, total);
+                reportComparing(progressBlock, *candidates[counted - 1], qint64(counted), qint64(candidates.size()));
                 lock.lock();
             }
         }
-        waitHelping(lock, [&group] { return group.stage == Stage::Settled; });
-        lock.unlock();
-        for (const Match &match : group.matches)
-            take(match);
-        lock.lock();
+    };
+    while (groupsLeft > 0) {
+        waitHelping(lock, [&] {
+            return !m_settled.empty() || (counted < candidates.size() && candidates[counted]->contentDigestDone);
+        });
+        countDigested();
+        while (!m_settled.empty()) {
+            const SizeGroup *group = m_settled.front();
+            m_settled.pop_front();
+            --groupsLeft;
+            lock.unlock();
+            for (const Match &match : group->matches)
+                take(group->ordinal, match);
+            lock.lock();
+        }
     }
+    countDigested();
 }
 
 // Runs queued digest jobs while the condition does not hold, and sleeps only
@@ -280,6 +294,7 @@ void ZPDuplicateDigestStages::settle(SizeGroup &group)
     }
     sortByFirstMember(group.matches, group.members);
     group.stage = Stage::Settled;
+    m_settled.push_back(&group);
 }
 
 void ZPDuplicateDigestStages::reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock,

@@ -42,11 +42,14 @@ public:
     void recordAdded(ZPDuplicateScanRecord &record);
     // The walk is over: every size group is complete.
     void finishListing();
-    // Waits for the size groups in the order their sizes were first found,
-    // reporting "Comparing" progress, and hands each group's sets of
-    // identical records to take, on this thread, as soon as the group is
-    // settled: taking them overlaps with the digests still running.
-    void takeMatches(const ZPDuplicateEngine::ProgressBlock &progressBlock, const std::function<void(const Match &)> &take);
+    // Handed a size group's place in the order sizes were first found, and
+    // one of its sets of identical records.
+    using TakeMatch = std::function<void(qsizetype groupOrdinal, const Match &)>;
+    // Waits for every size group, reporting "Comparing" progress, and hands
+    // each group's sets of identical records to take, on this thread, as
+    // soon as the group is settled: taking them overlaps with the digests
+    // still running. Groups come in the order they settle.
+    void takeMatches(const ZPDuplicateEngine::ProgressBlock &progressBlock, const TakeMatch &take);
     // The files that dropped out because they could not be read.
     QList<ZPUnreadablePath> unreadable() const;
 
@@ -55,6 +58,7 @@ private:
 
     struct SizeGroup {
         quint64 size = 0;
+        qsizetype ordinal = 0;  // in the order sizes were first found
         std::vector<ZPDuplicateScanRecord *> members;
         qsizetype pendingDigests = 0;
         Stage stage = Stage::ContentDigests;
@@ -83,6 +87,8 @@ private:
     // Groups never move once created: jobs hold references to them.
     std::deque<SizeGroup> m_groups;
     QHash<quint64, SizeGroup *> m_groupBySize;
+    // Settled groups not yet taken, in the order they settled.
+    std::deque<const SizeGroup *> m_settled;
     QList<ZPUnreadablePath> m_unreadable;
     // Declared last: destroyed first, so its threads stop before the groups go.
     std::unique_ptr<ZPDigestWorkQueue> m_queue;

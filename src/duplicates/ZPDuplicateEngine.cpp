@@ -43,6 +43,24 @@ ZPDuplicateGroup groupOf(const ZPDuplicateDigestStages::Match &match)
     return group;
 }
 
+// The display groups of every set of identical files, in the order of the
+// size groups they came from (so ties in the display order fall the same
+// way every time), built while later groups are still being hashed.
+QList<ZPDuplicateGroup> groupsOf(ZPDuplicateDigestStages &stages, const ZPDuplicateEngine::ProgressBlock &progressBlock)
+{
+    std::vector<std::pair<qsizetype, ZPDuplicateGroup>> taken;
+    stages.takeMatches(progressBlock, [&taken](qsizetype groupOrdinal, const ZPDuplicateDigestStages::Match &match) {
+        taken.emplace_back(groupOrdinal, groupOf(match));
+    });
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const auto &left, const auto &right) { return left.first < right.first; });
+    QList<ZPDuplicateGroup> groups;
+    groups.reserve(qsizetype(taken.size()));
+    for (auto &[groupOrdinal, group] : taken)
+        groups.append(std::move(group));
+    return groups;
+}
+
 // The order file managers show names in: case-insensitive, digit runs by
 // their value. The C locale collates by code point only, so a user without a
 // locale gets English collation rather than file10 before file2.
@@ -89,8 +107,7 @@ QList<ZPDuplicateGroup> ZPDuplicateEngine::scanURLs(const QList<QUrl> &urls, con
     report(progressBlock, QStringLiteral("Found %1 files").arg(state.files.size()), 0.2);
     stages.finishListing();
 
-    QList<ZPDuplicateGroup> groups;
-    stages.takeMatches(progressBlock, [&groups](const ZPDuplicateDigestStages::Match &match) { groups.append(groupOf(match)); });
+    QList<ZPDuplicateGroup> groups = groupsOf(stages, progressBlock);
     sortForDisplay(groups);
     applyKeepStrategyToGroups(groups);
     if (unreadable)

@@ -179,7 +179,7 @@ void ZPDuplicateDigestStages::postContentDigest(SizeGroup &group, ZPDuplicateSca
     m_queue->post([this, &group, &record] {
         QString failureReason;
         std::optional<QByteArray> digest =
-            ZPDuplicateEngine::contentDigestAtPath(record.nativePath, record.size, nullptr, &failureReason);
+            ZPDuplicateEngine::contentDigestOfListedFile(record.nativePath, record.size, &failureReason);
         const std::lock_guard<std::mutex> lock(m_lock);
         record.contentDigest = std::move(digest);
         record.contentDigestDone = true;

@@ -62,6 +62,11 @@ public:
     static std::optional<QByteArray> contentDigestAtPath(const QString &path, quint64 fileSize, bool *isComplete = nullptr);
     static std::optional<QByteArray> contentDigestAtPath(const QByteArray &nativePath, quint64 fileSize,
                                                          bool *isComplete = nullptr, QString *failureReason = nullptr);
+    // The same digest of a file the walk has just listed as a regular file
+    // (not a link) of this size: a small one is opened without following a
+    // link and without a status call, its size checked by the read alone.
+    static std::optional<QByteArray> contentDigestOfListedFile(const QByteArray &nativePath, quint64 fileSize,
+                                                               QString *failureReason);
     // The plain SHA-256 of a file's whole content, on the same terms.
     static std::optional<QByteArray> fullSHA256AtPath(const QString &path, quint64 fileSize);
     static std::optional<QByteArray> fullSHA256AtPath(const QByteArray &nativePath, quint64 fileSize,

@@ -63,6 +63,12 @@ bool updateWithSmallFile(ZPSha256 &sha256, int descriptor, quint64 fileSize, QSt
     return true;
 }
 
+void updateWithSize(ZPSha256 &sha256, quint64 fileSize)
+{
+    const quint64 littleEndianSize = qToLittleEndian<quint64>(fileSize);
+    sha256.update(&littleEndianSize, sizeof littleEndianSize);
+}
+
 } // namespace
 
 std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QString &path, quint64 fileSize, bool *isComplete)
@@ -77,8 +83,7 @@ std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QByteArra
     if (!file.isOpen())
         return std::nullopt;
     ZPSha256 sha256;
-    const quint64 littleEndianSize = qToLittleEndian<quint64>(fileSize);
-    sha256.update(&littleEndianSize, sizeof littleEndianSize);
+    updateWithSize(sha256, fileSize);
 
     if (!file.hadSizeAtOpen(fileSize, failureReason))
         return std::nullopt;
@@ -95,6 +100,21 @@ std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QByteArra
     }
     if (isComplete)
         *isComplete = !isLarge;
+    return digestFromContext(sha256);
+}
+
+std::optional<QByteArray> ZPDuplicateEngine::contentDigestOfListedFile(const QByteArray &nativePath, quint64 fileSize,
+                                                                       QString *failureReason)
+{
+    if (fileSize > kLargeFileThreshold)
+        return contentDigestAtPath(nativePath, fileSize, nullptr, failureReason);
+    const ZPOpenRegularFile file(nativePath, ZPOpenRegularFile::Opening::Listed, failureReason);
+    if (!file.isOpen())
+        return std::nullopt;
+    ZPSha256 sha256;
+    updateWithSize(sha256, fileSize);
+    if (!updateWithSmallFile(sha256, file.descriptor(), fileSize, failureReason))
+        return std::nullopt;
     return digestFromContext(sha256);
 }
 

@@ -16,16 +16,19 @@ void setReason(QString *failureReason, const QString &reason)
 
 } // namespace
 
-ZPOpenRegularFile::ZPOpenRegularFile(const QByteArray &nativePath, QString *failureReason)
-    : m_descriptor(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+ZPOpenRegularFile::ZPOpenRegularFile(const QByteArray &nativePath, Opening opening, QString *failureReason)
+    : m_descriptor(::open(nativePath.constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (opening == Opening::Listed ? O_NOFOLLOW : 0)))
 {
     if (m_descriptor < 0) {
-        setReason(failureReason, systemReason(errno));
+        setReason(failureReason, errno == ELOOP ? notRegularReason() : systemReason(errno));
         return;
     }
+    if (opening == Opening::Listed)
+        return;
     struct stat status {};
     if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        setReason(failureReason, QStringLiteral("is no longer a regular file"));
+        setReason(failureReason, notRegularReason());
         close();
         return;
     }
@@ -85,6 +88,11 @@ void ZPOpenRegularFile::adviseSequentialReading() const
 QString ZPOpenRegularFile::changedSizeReason()
 {
     return QStringLiteral("changed size while it was read");
+}
+
+QString ZPOpenRegularFile::notRegularReason()
+{
+    return QStringLiteral("is no longer a regular file");
 }
 
 QString ZPOpenRegularFile::systemReason(int error)

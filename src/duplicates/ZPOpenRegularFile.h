@@ -10,7 +10,22 @@
 class ZPOpenRegularFile
 {
 public:
-    ZPOpenRegularFile(const QByteArray &nativePath, QString *failureReason);
+    enum class Opening {
+        // The file's status is read once it is open: anything but a regular
+        // file is turned down, and its size at opening is known.
+        Checked,
+        // The path was listed as a regular file, not a link, moments ago: it
+        // is opened without following a link and without a status call (one
+        // system call less for each of many small files). The caller checks
+        // the size by what it reads; hadSizeAtOpen is not to be asked.
+        Listed,
+    };
+
+    ZPOpenRegularFile(const QByteArray &nativePath, QString *failureReason)
+        : ZPOpenRegularFile(nativePath, Opening::Checked, failureReason)
+    {
+    }
+    ZPOpenRegularFile(const QByteArray &nativePath, Opening opening, QString *failureReason);
     ~ZPOpenRegularFile();
     ZPOpenRegularFile(const ZPOpenRegularFile &) = delete;
     ZPOpenRegularFile &operator=(const ZPOpenRegularFile &) = delete;
@@ -32,6 +47,7 @@ public:
     void adviseSequentialReading() const;
 
     static QString changedSizeReason();
+    static QString notRegularReason();
     static QString systemReason(int error);
 
 private:

@@ -45,6 +45,9 @@ TEST_P(ContentDigestListedSize, a_file_whose_size_changed_since_listing_has_no_d
     const quint64 listed = quint64(GetParam().actualSize + GetParam().listedDelta);
     EXPECT_EQ(ZPDuplicateEngine::contentDigestAtPath(path, listed), std::nullopt);
     EXPECT_EQ(ZPDuplicateEngine::fullSHA256AtPath(path, listed), std::nullopt);
+    QString reason;
+    EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(path), listed, &reason), std::nullopt);
+    EXPECT_EQ(reason, QStringLiteral("changed size while it was read"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContentDigestListedSize,
@@ -83,6 +86,31 @@ TEST(ContentDigest, missing_file_and_fifo_have_no_digest)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(ZPDuplicateEngine::contentDigestAtPath(fifo, 10), std::nullopt);
     EXPECT_EQ(ZPDuplicateEngine::fullSHA256AtPath(fifo, 10), std::nullopt);
+}
+
+// A listed file is opened without a status call; whatever took its place
+// since it was listed is turned down, never followed and never waited on.
+TEST(ContentDigest, a_listed_file_replaced_by_a_link_fifo_or_folder_has_no_digest)
+{
+    ZPTempTree tree;
+    const QByteArray content = bytesOfSize(5000);
+    const QString original = tree.write(QStringLiteral("f.bin"), content);
+    EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(original), 5000, nullptr),
+              ZPDuplicateEngine::contentDigestAtPath(original, 5000));
+
+    const QString link = tree.symlink(QStringLiteral("link"), original);
+    const QString fifo = tree.path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = tree.makeFolder(QStringLiteral("folder"));
+    const std::pair<QString, QString> replacements[] = {{link, QStringLiteral("is no longer a regular file")},
+                                                        {fifo, QStringLiteral("changed size while it was read")},
+                                                        {folder, QStringLiteral("Is a directory")}};
+    for (const auto &[path, expectedReason] : replacements) {
+        QString reason;
+        EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(path), 5000, &reason), std::nullopt)
+            << path.toStdString();
+        EXPECT_EQ(reason, expectedReason) << path.toStdString();
+    }
 }
 
 TEST(ContentDigest, feeding_stops_short_of_a_shorter_file)

@@ -55,6 +55,13 @@ void ZPJsonWriter::null()
     m_needsComma = true;
 }
 
+void ZPJsonWriter::rawValue(const QByteArray &json)
+{
+    separate();
+    m_out.append(json);
+    m_needsComma = true;
+}
+
 void ZPJsonWriter::appendEscaped(QByteArray &out, QStringView text)
 {
     static const char kHexDigits[] = "0123456789abcdef";

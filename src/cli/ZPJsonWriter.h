@@ -24,6 +24,8 @@ public:
     void number(qint64 value);
     void boolean(bool value);
     void null();
+    // A value written elsewhere (by another writer), appended as it is.
+    void rawValue(const QByteArray &json);
 
     static void appendEscaped(QByteArray &out, QStringView text);
 

@@ -30,10 +30,11 @@ public:
     // At most this many files are read side by side, one descriptor each.
     static constexpr qsizetype kMaxFiles = 256;
     // The chunk buffers of all files read side by side stay within this.
-    static constexpr qint64 kBufferBudgetBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kBufferBudgetBytes = 8 * 1024 * 1024;
     // Chunk sizes: as large as the budget allows, within these bounds.
-    static constexpr qint64 kMinChunkBytes = 65'536;
+    static constexpr qint64 kMinChunkBytes = kBufferBudgetBytes / kMaxFiles;
     static constexpr qint64 kMaxChunkBytes = 4'194'304;
+    static_assert(kMinChunkBytes % 4096 == 0, "chunks are whole pages");
 
     // The chunk size for reading this many files side by side within the budget.
     static qint64 chunkBytesFor(qsizetype fileCount);

@@ -139,11 +139,15 @@ TEST(ContentSetSplit, files_that_cannot_be_read_drop_out_with_their_reason)
     EXPECT_EQ(failures[1].reason, QStringLiteral("changed size while it was read"));
 }
 
-TEST(ContentSetSplit, chunks_share_the_budget_within_their_bounds)
+// The chunks of every file read side by side share one buffer of the budget's
+// size: for any number of files they must fit it.
+TEST(ContentSetSplit, chunks_of_any_number_of_files_fit_the_buffer)
 {
     EXPECT_EQ(ZPContentSetSplitter::chunkBytesFor(2), ZPContentSetSplitter::kMaxChunkBytes);
-    EXPECT_EQ(ZPContentSetSplitter::chunkBytesFor(ZPContentSetSplitter::kMaxFiles), ZPContentSetSplitter::kMinChunkBytes);
-    const qint64 forty = ZPContentSetSplitter::chunkBytesFor(40);
-    EXPECT_LE(forty * 40, ZPContentSetSplitter::kBufferBudgetBytes);
-    EXPECT_EQ(forty % 4096, 0);
+    for (qsizetype files = 1; files <= ZPContentSetSplitter::kMaxFiles; ++files) {
+        const qint64 chunk = ZPContentSetSplitter::chunkBytesFor(files);
+        EXPECT_LE(chunk * files, ZPContentSetSplitter::kBufferBudgetBytes) << files << " files";
+        EXPECT_EQ(chunk % 4096, 0) << files << " files";
+        EXPECT_GE(chunk, ZPContentSetSplitter::kMinChunkBytes) << files << " files";
+    }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -127,6 +128,15 @@ void finishSet(LiveSet &set, quint64 fileSize, std::vector<ZPContentSetSplitter:
 }
 
 } // namespace
+
+qsizetype ZPContentSetSplitter::maxFilesFor(int concurrentSplits)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMaxFiles;
+    const auto share = qsizetype(limit.rlim_cur / rlim_t(2 * std::max(concurrentSplits, 1)));
+    return std::clamp<qsizetype>(share, 2, kMaxFiles);
+}
 
 qint64 ZPContentSetSplitter::chunkBytesFor(qsizetype fileCount)
 {

@@ -36,6 +36,10 @@ public:
     static constexpr qint64 kMaxChunkBytes = 4'194'304;
     static_assert(kMinChunkBytes % 4096 == 0, "chunks are whole pages");
 
+    // How many files each of this many splits running at once may read side
+    // by side: at most kMaxFiles, and together at most half the descriptors
+    // the process may open.
+    static qsizetype maxFilesFor(int concurrentSplits);
     // The chunk size for reading this many files side by side within the budget.
     static qint64 chunkBytesFor(qsizetype fileCount);
     // The sets of identical files among records (all of fileSize bytes, at

@@ -77,7 +77,8 @@ void sortByFirstMember(std::vector<ZPDuplicateDigestStages::Match> &matches,
 } // namespace
 
 ZPDuplicateDigestStages::ZPDuplicateDigestStages(int threadCount)
-    : m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
+    : m_maxFilesSideBySide(ZPContentSetSplitter::maxFilesFor(threadCount + 1))
+    , m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
 {
 }
 
@@ -262,7 +263,7 @@ void ZPDuplicateDigestStages::advanceWhenDigested(SizeGroup &group)
 void ZPDuplicateDigestStages::startFullDigests(SizeGroup &group)
 {
     for (std::vector<ZPDuplicateScanRecord *> &candidates : candidateSetsOf(group.members)) {
-        if (qsizetype(candidates.size()) <= ZPContentSetSplitter::kMaxFiles) {
+        if (qsizetype(candidates.size()) <= m_maxFilesSideBySide) {
             postSplit(group, std::move(candidates));
             continue;
         }

@@ -81,6 +81,8 @@ private:
     void reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock, const ZPDuplicateScanRecord &record,
                          qint64 index, qint64 total) const;
 
+    // Splits run on the pool threads and the waiting thread at once.
+    const qsizetype m_maxFilesSideBySide;
     mutable std::mutex m_lock;
     std::condition_variable m_progressed;
     bool m_listingFinished = false;

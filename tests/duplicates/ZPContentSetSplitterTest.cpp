@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <sys/resource.h>
 #include <ostream>
 #include <vector>
 
@@ -150,4 +151,23 @@ TEST(ContentSetSplit, chunks_of_any_number_of_files_fit_the_buffer)
         EXPECT_EQ(chunk % 4096, 0) << files << " files";
         EXPECT_GE(chunk, ZPContentSetSplitter::kMinChunkBytes) << files << " files";
     }
+}
+
+// Each split holds one descriptor per file: splits running at once may
+// together use no more than half of what the process may open.
+TEST(ContentSetSplit, files_side_by_side_follow_the_descriptor_limit)
+{
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto maxFilesUnder = [&saved](rlim_t softLimit, int splits) {
+        struct rlimit lowered = saved;
+        lowered.rlim_cur = std::min(softLimit, saved.rlim_max);
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const qsizetype files = ZPContentSetSplitter::maxFilesFor(splits);
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        return files;
+    };
+    EXPECT_EQ(maxFilesUnder(64, 2), 16);
+    EXPECT_EQ(maxFilesUnder(8, 4), 2);
+    EXPECT_EQ(maxFilesUnder(1'048'576, 2), ZPContentSetSplitter::kMaxFiles);
 }

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -47,15 +47,24 @@ void fail(Stream &stream, const QString &reason, std::vector<ZPContentSetSplitte
     stream.release();
 }
 
-std::vector<Stream> openStreams(const std::vector<ZPDuplicateScanRecord *> &records, quint64 fileSize,
-                                qint64 chunkBytes, std::vector<ZPContentSetSplitter::Failure> &failures)
+bool isOutOfDescriptors(int openError)
+{
+    return openError == EMFILE || openError == ENFILE;
+}
+
+// Opens every file; the ones that cannot be opened go to failures. None when
+// the process has no descriptors left.
+std::optional<std::vector<Stream>> openStreams(const std::vector<ZPDuplicateScanRecord *> &records, quint64 fileSize,
+                                               qint64 chunkBytes, std::vector<ZPContentSetSplitter::Failure> &failures)
 {
     char *chunks = threadChunkBuffer();
     std::vector<Stream> streams;
     streams.reserve(records.size());
     for (ZPDuplicateScanRecord *record : records) {
         QString reason;
-        auto file = std::make_unique<ZPOpenRegularFile>(record->nativePath, &reason);
+        auto file = std::make_unique<ZPOpenRegularFile>(record->nativePath, ZPOpenRegularFile::Opening::Listed, &reason);
+        if (isOutOfDescriptors(file->openError()))
+            return std::nullopt;
         if (!file->isOpen() || !file->hadSizeAtOpen(fileSize, &reason)) {
             failures.push_back({record, reason});
             continue;
@@ -129,36 +138,31 @@ void finishSet(LiveSet &set, quint64 fileSize, std::vector<ZPContentSetSplitter:
 
 } // namespace
 
-qsizetype ZPContentSetSplitter::maxFilesFor(int concurrentSplits)
-{
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return kMaxFiles;
-    const auto share = qsizetype(limit.rlim_cur / rlim_t(2 * std::max(concurrentSplits, 1)));
-    return std::clamp<qsizetype>(share, 2, kMaxFiles);
-}
-
 qint64 ZPContentSetSplitter::chunkBytesFor(qsizetype fileCount)
 {
     const qint64 share = kBufferBudgetBytes / std::max<qsizetype>(fileCount, 1);
     return std::clamp(share, kMinChunkBytes, kMaxChunkBytes) / kPageBytes * kPageBytes;
 }
 
-std::vector<ZPContentSetSplitter::Set> ZPContentSetSplitter::split(const std::vector<ZPDuplicateScanRecord *> &records,
-                                                                   quint64 fileSize, qint64 chunkBytes,
-                                                                   std::vector<Failure> &failures)
+std::optional<std::vector<ZPContentSetSplitter::Set>> ZPContentSetSplitter::split(
+    const std::vector<ZPDuplicateScanRecord *> &records, quint64 fileSize, qint64 chunkBytes,
+    std::vector<Failure> &failures)
 {
     Q_ASSERT_X(qsizetype(records.size()) <= kMaxFiles, "ZPContentSetSplitter::split", "too many files to read side by side");
     Q_ASSERT_X(chunkBytes > 0 && chunkBytes * qint64(records.size()) <= kBufferBudgetBytes, "ZPContentSetSplitter::split",
                "the chunks of all files must fit the buffer");
-    std::vector<Stream> streams = openStreams(records, fileSize, chunkBytes, failures);
+    std::vector<Failure> openFailures;
+    std::optional<std::vector<Stream>> streams = openStreams(records, fileSize, chunkBytes, openFailures);
+    if (!streams)
+        return std::nullopt;
+    failures.insert(failures.end(), openFailures.begin(), openFailures.end());
 
     std::vector<LiveSet> live(1);
     live.front().sha256 = std::make_unique<ZPSha256>();
-    for (Stream &stream : streams)
+    for (Stream &stream : *streams)
         live.front().streams.push_back(&stream);
     if (live.front().streams.size() < 2)
-        return {};
+        return std::vector<Set>();
 
     for (qint64 offset = 0; offset < qint64(fileSize) && !live.empty(); offset += chunkBytes) {
         const qint64 length = std::min<qint64>(chunkBytes, qint64(fileSize) - offset);

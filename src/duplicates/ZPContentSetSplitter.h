@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // Splits files of one size into sets of identical content by reading them
@@ -27,8 +28,9 @@ public:
         QString reason;
     };
 
-    // At most this many files are read side by side, one descriptor each.
-    static constexpr qsizetype kMaxFiles = 256;
+    // At most this many files are read side by side, one descriptor each:
+    // more would make chunks too small to read well from a spinning disk.
+    static constexpr qsizetype kMaxFiles = 64;
     // The chunk buffers of all files read side by side stay within this.
     static constexpr qint64 kBufferBudgetBytes = 8 * 1024 * 1024;
     // Chunk sizes: as large as the budget allows, within these bounds.
@@ -36,16 +38,14 @@ public:
     static constexpr qint64 kMaxChunkBytes = 4'194'304;
     static_assert(kMinChunkBytes % 4096 == 0, "chunks are whole pages");
 
-    // How many files each of this many splits running at once may read side
-    // by side: at most kMaxFiles, and together at most half the descriptors
-    // the process may open.
-    static qsizetype maxFilesFor(int concurrentSplits);
     // The chunk size for reading this many files side by side within the budget.
     static qint64 chunkBytesFor(qsizetype fileCount);
     // The sets of identical files among records (all of fileSize bytes, at
     // most kMaxFiles), in the order of their first files, each set's files
     // in the order given, read in chunks of chunkBytes. Files that cannot be
-    // read are left out and added to failures.
-    static std::vector<Set> split(const std::vector<ZPDuplicateScanRecord *> &records, quint64 fileSize,
-                                  qint64 chunkBytes, std::vector<Failure> &failures);
+    // read are left out and added to failures. None when the process ran out
+    // of descriptors: nothing was decided, and the files are better read one
+    // at a time.
+    static std::optional<std::vector<Set>> split(const std::vector<ZPDuplicateScanRecord *> &records, quint64 fileSize,
+                                                 qint64 chunkBytes, std::vector<Failure> &failures);
 };

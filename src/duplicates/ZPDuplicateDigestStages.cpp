@@ -1,5 +1,7 @@
 #include "duplicates/ZPDuplicateDigestStages.h"
 
+#include "duplicates/ZPDescriptorReservation.h"
+
 #include <QFile>
 
 namespace {
@@ -77,8 +79,7 @@ void sortByFirstMember(std::vector<ZPDuplicateDigestStages::Match> &matches,
 } // namespace
 
 ZPDuplicateDigestStages::ZPDuplicateDigestStages(int threadCount)
-    : m_maxFilesSideBySide(ZPContentSetSplitter::maxFilesFor(threadCount + 1))
-    , m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
+    : m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
 {
 }
 
@@ -117,18 +118,26 @@ void ZPDuplicateDigestStages::takeMatches(const ZPDuplicateEngine::ProgressBlock
     std::unique_lock<std::mutex> lock(m_lock);
     Q_ASSERT_X(m_listingFinished, "ZPDuplicateDigestStages::takeMatches", "asked for matches before the walk ended");
     // Progress counts the candidates in group order, whatever order their
-    // digests come in.
+    // digests come in; a group's last candidate counts once the group is
+    // settled, so the count reaches its end when the work does.
     std::vector<const ZPDuplicateScanRecord *> candidates;
+    std::vector<const SizeGroup *> groupEndingAt;
     qsizetype groupsLeft = 0;
     for (const SizeGroup &group : m_groups) {
         if (group.members.size() < 2)
             continue;
         ++groupsLeft;
         candidates.insert(candidates.end(), group.members.begin(), group.members.end());
+        groupEndingAt.resize(candidates.size(), nullptr);
+        groupEndingAt.back() = &group;
     }
     size_t counted = 0;
+    const auto canCountNext = [&] {
+        return counted < candidates.size() && candidates[counted]->contentDigestDone
+               && (!groupEndingAt[counted] || groupEndingAt[counted]->stage == Stage::Settled);
+    };
     const auto countDigested = [&] {
-        while (counted < candidates.size() && candidates[counted]->contentDigestDone) {
+        while (canCountNext()) {
             ++counted;
             if (progressBlock && (counted % kComparingReportInterval == 0 || counted == candidates.size())) {
                 lock.unlock();
@@ -138,9 +147,7 @@ void ZPDuplicateDigestStages::takeMatches(const ZPDuplicateEngine::ProgressBlock
         }
     };
     while (groupsLeft > 0) {
-        waitHelping(lock, [&] {
-            return !m_settled.empty() || (counted < candidates.size() && candidates[counted]->contentDigestDone);
-        });
+        waitHelping(lock, [&] { return !m_settled.empty() || canCountNext(); });
         countDigested();
         while (!m_settled.empty()) {
             const SizeGroup *group = m_settled.front();
@@ -193,23 +200,48 @@ void ZPDuplicateDigestStages::postFullDigest(SizeGroup &group, ZPDuplicateScanRe
     ++group.pendingDigests;
     m_queue->postFollowUp([this, &group, &record] {
         QString failureReason;
-        std::optional<QByteArray> digest = ZPDuplicateEngine::fullSHA256AtPath(record.nativePath, record.size, &failureReason);
+        std::optional<QByteArray> digest =
+            ZPDuplicateEngine::fullSHA256OfListedFile(record.nativePath, record.size, &failureReason);
         const std::lock_guard<std::mutex> lock(m_lock);
         record.fullDigest = std::move(digest);
         digestDone(group, record, record.fullDigest ? QString() : failureReason);
     });
 }
 
+// Reads the files side by side when the process can spare a descriptor for
+// each, and one by one otherwise.
 void ZPDuplicateDigestStages::postSplit(SizeGroup &group, std::vector<ZPDuplicateScanRecord *> candidates)
 {
     ++group.pendingDigests;
     m_queue->postFollowUp([this, &group, candidates = std::move(candidates)] {
         std::vector<ZPContentSetSplitter::Failure> failures;
-        std::vector<ZPContentSetSplitter::Set> sets = ZPContentSetSplitter::split(
-            candidates, group.size, ZPContentSetSplitter::chunkBytesFor(qsizetype(candidates.size())), failures);
+        std::optional<std::vector<ZPContentSetSplitter::Set>> sets;
+        {
+            const ZPDescriptorReservation descriptors(qsizetype(candidates.size()));
+            if (descriptors.isGranted()) {
+                sets = ZPContentSetSplitter::split(candidates, group.size,
+                                                   ZPContentSetSplitter::chunkBytesFor(qsizetype(candidates.size())),
+                                                   failures);
+            }
+        }
         const std::lock_guard<std::mutex> lock(m_lock);
-        splitDone(group, sets, failures);
+        if (sets) {
+            splitDone(group, *sets, failures);
+            return;
+        }
+        postFullDigestsOneByOne(group, candidates);
+        jobDone(group);
     });
+}
+
+// Called with the lock held.
+void ZPDuplicateDigestStages::postFullDigestsOneByOne(SizeGroup &group,
+                                                      const std::vector<ZPDuplicateScanRecord *> &candidates)
+{
+    for (ZPDuplicateScanRecord *record : candidates) {
+        group.digestedOneByOne.push_back(record);
+        postFullDigest(group, *record);
+    }
 }
 
 // Called with the lock held, by the job that computed the digest.
@@ -263,14 +295,10 @@ void ZPDuplicateDigestStages::advanceWhenDigested(SizeGroup &group)
 void ZPDuplicateDigestStages::startFullDigests(SizeGroup &group)
 {
     for (std::vector<ZPDuplicateScanRecord *> &candidates : candidateSetsOf(group.members)) {
-        if (qsizetype(candidates.size()) <= m_maxFilesSideBySide) {
+        if (qsizetype(candidates.size()) <= ZPContentSetSplitter::kMaxFiles)
             postSplit(group, std::move(candidates));
-            continue;
-        }
-        for (ZPDuplicateScanRecord *record : candidates) {
-            group.digestedOneByOne.push_back(record);
-            postFullDigest(group, *record);
-        }
+        else
+            postFullDigestsOneByOne(group, candidates);
     }
 }
 

@@ -70,6 +70,7 @@ private:
     void postContentDigest(SizeGroup &group, ZPDuplicateScanRecord &record);
     void postFullDigest(SizeGroup &group, ZPDuplicateScanRecord &record);
     void postSplit(SizeGroup &group, std::vector<ZPDuplicateScanRecord *> candidates);
+    void postFullDigestsOneByOne(SizeGroup &group, const std::vector<ZPDuplicateScanRecord *> &candidates);
     void digestDone(SizeGroup &group, ZPDuplicateScanRecord &record, const QString &failureReason);
     void splitDone(SizeGroup &group, std::vector<ZPContentSetSplitter::Set> &sets,
                    const std::vector<ZPContentSetSplitter::Failure> &failures);
@@ -81,8 +82,6 @@ private:
     void reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock, const ZPDuplicateScanRecord &record,
                          qint64 index, qint64 total) const;
 
-    // Splits run on the pool threads and the waiting thread at once.
-    const qsizetype m_maxFilesSideBySide;
     mutable std::mutex m_lock;
     std::condition_variable m_progressed;
     bool m_listingFinished = false;

@@ -63,14 +63,17 @@ public:
     static std::optional<QByteArray> contentDigestAtPath(const QByteArray &nativePath, quint64 fileSize,
                                                          bool *isComplete = nullptr, QString *failureReason = nullptr);
     // The same digest of a file the walk has just listed as a regular file
-    // (not a link) of this size: a small one is opened without following a
-    // link and without a status call, its size checked by the read alone.
+    // (not a link) of this size: opened without following a link, and a
+    // small one without a status call, its size checked by the read alone.
     static std::optional<QByteArray> contentDigestOfListedFile(const QByteArray &nativePath, quint64 fileSize,
                                                                QString *failureReason);
     // The plain SHA-256 of a file's whole content, on the same terms.
     static std::optional<QByteArray> fullSHA256AtPath(const QString &path, quint64 fileSize);
     static std::optional<QByteArray> fullSHA256AtPath(const QByteArray &nativePath, quint64 fileSize,
                                                       QString *failureReason = nullptr);
+    // The same of a file the walk has listed: opened without following a link.
+    static std::optional<QByteArray> fullSHA256OfListedFile(const QByteArray &nativePath, quint64 fileSize,
+                                                            QString *failureReason);
     // Feeds exactly maxBytes bytes of an open file into the digest, reading
     // in chunks; false when the file ends or fails first.
     static bool updateSHA256(ZPSha256 &sha256, int descriptor, quint64 maxBytes);

@@ -43,20 +43,16 @@ bool updateWithHeadAndTail(ZPSha256 &sha256, const ZPOpenRegularFile &file, quin
 // The whole of a small file, asking for one byte more than its size: a file
 // that grew gives that byte, one that shrank gives less, and a file of the
 // right size ends the one read. Saves a status call per file.
-bool updateWithSmallFile(ZPSha256 &sha256, int descriptor, quint64 fileSize, QString *failureReason)
+bool updateWithSmallFile(ZPSha256 &sha256, const ZPOpenRegularFile &file, quint64 fileSize, QString *failureReason)
 {
     Q_ASSERT_X(fileSize < quint64(ZPDuplicateEngine::kReadChunkBytes), "updateWithSmallFile", "a small file fits one chunk");
     char *buffer = threadReadBuffer();
     ssize_t got = 0;
     do {
-        got = ::read(descriptor, buffer, size_t(fileSize + 1));
+        got = ::read(file.descriptor(), buffer, size_t(fileSize + 1));
     } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        setReason(failureReason, ZPOpenRegularFile::systemReason(errno));
-        return false;
-    }
-    if (quint64(got) != fileSize) {
-        setReason(failureReason, ZPOpenRegularFile::changedSizeReason());
+    if (got < 0 || quint64(got) != fileSize) {
+        setReason(failureReason, file.unexpectedReadReason(got < 0 ? errno : 0));
         return false;
     }
     sha256.update(buffer, size_t(got));
@@ -69,6 +65,53 @@ void updateWithSize(ZPSha256 &sha256, quint64 fileSize)
     sha256.update(&littleEndianSize, sizeof littleEndianSize);
 }
 
+// Size, then head and tail of a large file or the whole of a small one.
+std::optional<QByteArray> contentDigest(const QByteArray &nativePath, quint64 fileSize, ZPOpenRegularFile::Opening opening,
+                                        bool *isComplete, QString *failureReason)
+{
+    const ZPOpenRegularFile file(nativePath, opening, failureReason);
+    if (!file.isOpen())
+        return std::nullopt;
+    if (opening != ZPOpenRegularFile::Opening::ListedWithoutStatus && !file.hadSizeAtOpen(fileSize, failureReason))
+        return std::nullopt;
+    ZPSha256 sha256;
+    updateWithSize(sha256, fileSize);
+    const bool isLarge = fileSize > ZPDuplicateEngine::kLargeFileThreshold;
+    if (isLarge) {
+        if (!updateWithHeadAndTail(sha256, file, fileSize)) {
+            setReason(failureReason, QStringLiteral("could not be read to its end"));
+            return std::nullopt;
+        }
+        if (!file.stillHasSize(fileSize, failureReason))
+            return std::nullopt;
+    } else if (!updateWithSmallFile(sha256, file, fileSize, failureReason)) {
+        return std::nullopt;
+    }
+    if (isComplete)
+        *isComplete = !isLarge;
+    return ZPDuplicateEngine::digestFromContext(sha256);
+}
+
+// The plain SHA-256 of the whole content.
+std::optional<QByteArray> fullDigest(const QByteArray &nativePath, quint64 fileSize, ZPOpenRegularFile::Opening opening,
+                                     QString *failureReason)
+{
+    const ZPOpenRegularFile file(nativePath, opening, failureReason);
+    if (!file.isOpen())
+        return std::nullopt;
+    if (!file.hadSizeAtOpen(fileSize, failureReason))
+        return std::nullopt;
+    file.adviseSequentialReading();
+    ZPSha256 sha256;
+    if (!ZPDuplicateEngine::updateSHA256(sha256, file.descriptor(), fileSize)) {
+        setReason(failureReason, QStringLiteral("could not be read to its end"));
+        return std::nullopt;
+    }
+    if (!file.stillHasSize(fileSize, failureReason))
+        return std::nullopt;
+    return ZPDuplicateEngine::digestFromContext(sha256);
+}
+
 } // namespace
 
 std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QString &path, quint64 fileSize, bool *isComplete)
@@ -79,43 +122,15 @@ std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QString &
 std::optional<QByteArray> ZPDuplicateEngine::contentDigestAtPath(const QByteArray &nativePath, quint64 fileSize,
                                                                  bool *isComplete, QString *failureReason)
 {
-    const ZPOpenRegularFile file(nativePath, failureReason);
-    if (!file.isOpen())
-        return std::nullopt;
-    ZPSha256 sha256;
-    updateWithSize(sha256, fileSize);
-
-    if (!file.hadSizeAtOpen(fileSize, failureReason))
-        return std::nullopt;
-    const bool isLarge = fileSize > kLargeFileThreshold;
-    if (isLarge) {
-        if (!updateWithHeadAndTail(sha256, file, fileSize)) {
-            setReason(failureReason, QStringLiteral("could not be read to its end"));
-            return std::nullopt;
-        }
-        if (!file.stillHasSize(fileSize, failureReason))
-            return std::nullopt;
-    } else if (!updateWithSmallFile(sha256, file.descriptor(), fileSize, failureReason)) {
-        return std::nullopt;
-    }
-    if (isComplete)
-        *isComplete = !isLarge;
-    return digestFromContext(sha256);
+    return contentDigest(nativePath, fileSize, ZPOpenRegularFile::Opening::Checked, isComplete, failureReason);
 }
 
 std::optional<QByteArray> ZPDuplicateEngine::contentDigestOfListedFile(const QByteArray &nativePath, quint64 fileSize,
                                                                        QString *failureReason)
 {
-    if (fileSize > kLargeFileThreshold)
-        return contentDigestAtPath(nativePath, fileSize, nullptr, failureReason);
-    const ZPOpenRegularFile file(nativePath, ZPOpenRegularFile::Opening::Listed, failureReason);
-    if (!file.isOpen())
-        return std::nullopt;
-    ZPSha256 sha256;
-    updateWithSize(sha256, fileSize);
-    if (!updateWithSmallFile(sha256, file.descriptor(), fileSize, failureReason))
-        return std::nullopt;
-    return digestFromContext(sha256);
+    const auto opening = fileSize > kLargeFileThreshold ? ZPOpenRegularFile::Opening::Listed
+                                                        : ZPOpenRegularFile::Opening::ListedWithoutStatus;
+    return contentDigest(nativePath, fileSize, opening, nullptr, failureReason);
 }
 
 std::optional<QByteArray> ZPDuplicateEngine::fullSHA256AtPath(const QString &path, quint64 fileSize)
@@ -126,20 +141,13 @@ std::optional<QByteArray> ZPDuplicateEngine::fullSHA256AtPath(const QString &pat
 std::optional<QByteArray> ZPDuplicateEngine::fullSHA256AtPath(const QByteArray &nativePath, quint64 fileSize,
                                                               QString *failureReason)
 {
-    const ZPOpenRegularFile file(nativePath, failureReason);
-    if (!file.isOpen())
-        return std::nullopt;
-    if (!file.hadSizeAtOpen(fileSize, failureReason))
-        return std::nullopt;
-    file.adviseSequentialReading();
-    ZPSha256 sha256;
-    if (!updateSHA256(sha256, file.descriptor(), fileSize)) {
-        setReason(failureReason, QStringLiteral("could not be read to its end"));
-        return std::nullopt;
-    }
-    if (!file.stillHasSize(fileSize, failureReason))
-        return std::nullopt;
-    return digestFromContext(sha256);
+    return fullDigest(nativePath, fileSize, ZPOpenRegularFile::Opening::Checked, failureReason);
+}
+
+std::optional<QByteArray> ZPDuplicateEngine::fullSHA256OfListedFile(const QByteArray &nativePath, quint64 fileSize,
+                                                                    QString *failureReason)
+{
+    return fullDigest(nativePath, fileSize, ZPOpenRegularFile::Opening::Listed, failureReason);
 }
 
 bool ZPDuplicateEngine::updateSHA256(ZPSha256 &sha256, int descriptor, quint64 maxBytes)

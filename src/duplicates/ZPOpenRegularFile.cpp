@@ -18,13 +18,14 @@ void setReason(QString *failureReason, const QString &reason)
 
 ZPOpenRegularFile::ZPOpenRegularFile(const QByteArray &nativePath, Opening opening, QString *failureReason)
     : m_descriptor(::open(nativePath.constData(),
-                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (opening == Opening::Listed ? O_NOFOLLOW : 0)))
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (opening == Opening::Checked ? 0 : O_NOFOLLOW)))
 {
     if (m_descriptor < 0) {
-        setReason(failureReason, errno == ELOOP ? notRegularReason() : systemReason(errno));
+        m_openError = errno;
+        setReason(failureReason, m_openError == ELOOP ? notRegularReason() : systemReason(m_openError));
         return;
     }
-    if (opening == Opening::Listed)
+    if (opening == Opening::ListedWithoutStatus)
         return;
     struct stat status {};
     if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -76,8 +77,16 @@ bool ZPOpenRegularFile::readExactlyAt(char *buffer, qint64 length, qint64 offset
     errno = 0;
     if (readAt(buffer, length, offset) == length)
         return true;
-    setReason(failureReason, errno != 0 ? systemReason(errno) : changedSizeReason());
+    setReason(failureReason, unexpectedReadReason(errno));
     return false;
+}
+
+QString ZPOpenRegularFile::unexpectedReadReason(int readError) const
+{
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) == 0 && !S_ISREG(status.st_mode))
+        return notRegularReason();
+    return readError != 0 ? systemReason(readError) : changedSizeReason();
 }
 
 void ZPOpenRegularFile::adviseSequentialReading() const

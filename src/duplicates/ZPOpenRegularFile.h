@@ -11,14 +11,17 @@ class ZPOpenRegularFile
 {
 public:
     enum class Opening {
-        // The file's status is read once it is open: anything but a regular
-        // file is turned down, and its size at opening is known.
+        // Follows a link; the file's status is read once it is open: anything
+        // but a regular file is turned down, and its size at opening is known.
         Checked,
-        // The path was listed as a regular file, not a link, moments ago: it
-        // is opened without following a link and without a status call (one
-        // system call less for each of many small files). The caller checks
-        // the size by what it reads; hadSizeAtOpen is not to be asked.
+        // The path was listed as a regular file, not a link: it is opened
+        // without following a link (one put in its place since is turned
+        // down, never read as if it were the file), and checked as above.
         Listed,
+        // As Listed, without the status call (one system call less for each
+        // of many small files). The caller checks the size by what it reads;
+        // hadSizeAtOpen is not to be asked.
+        ListedWithoutStatus,
     };
 
     ZPOpenRegularFile(const QByteArray &nativePath, QString *failureReason)
@@ -31,6 +34,8 @@ public:
     ZPOpenRegularFile &operator=(const ZPOpenRegularFile &) = delete;
 
     bool isOpen() const { return m_descriptor >= 0; }
+    // The system's error when the file could not be opened, otherwise 0.
+    int openError() const { return m_openError; }
     int descriptor() const { return m_descriptor; }
 
     // Whether the file had the size it was listed with when it was opened.
@@ -46,6 +51,10 @@ public:
     // Tells the system the file will be read from start to end.
     void adviseSequentialReading() const;
 
+    // Why a read did not give the bytes expected: a file that is no longer
+    // a regular one (a fifo, a folder put in its place) is named as such.
+    QString unexpectedReadReason(int readError) const;
+
     static QString changedSizeReason();
     static QString notRegularReason();
     static QString systemReason(int error);
@@ -54,5 +63,6 @@ private:
     void close();
 
     int m_descriptor;
+    int m_openError = 0;
     quint64 m_sizeAtOpen = 0;
 };

@@ -1,4 +1,5 @@
 #include "duplicates/ZPContentSetSplitter.h"
+#include "duplicates/ZPDescriptorReservation.h"
 #include "support/ZPTempTree.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <ostream>
 #include <vector>
@@ -88,8 +90,10 @@ TEST_P(ContentSetSplit, sets_are_the_files_of_equal_bytes_with_their_digest)
     const SplitCase &testCase = GetParam();
     SplitterFiles files(testCase.words, testCase.trimmedBytes);
     std::vector<ZPContentSetSplitter::Failure> failures;
-    const std::vector<ZPContentSetSplitter::Set> sets =
+    const std::optional<std::vector<ZPContentSetSplitter::Set>> split =
         ZPContentSetSplitter::split(files.records(), files.fileSize(), kChunk, failures);
+    ASSERT_TRUE(split.has_value());
+    const std::vector<ZPContentSetSplitter::Set> &sets = *split;
 
     EXPECT_THAT(failures, IsEmpty());
     std::vector<std::vector<size_t>> found;
@@ -128,8 +132,10 @@ TEST(ContentSetSplit, files_that_cannot_be_read_drop_out_with_their_reason)
     files.tree().write(QFile::decodeName(records[2]->nativePath).section(QLatin1Char('/'), -1), contentOf("AA", 0));
 
     std::vector<ZPContentSetSplitter::Failure> failures;
-    const std::vector<ZPContentSetSplitter::Set> sets =
+    const std::optional<std::vector<ZPContentSetSplitter::Set>> split =
         ZPContentSetSplitter::split(records, files.fileSize(), kChunk, failures);
+    ASSERT_TRUE(split.has_value());
+    const std::vector<ZPContentSetSplitter::Set> &sets = *split;
 
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_THAT(sets[0].records, ElementsAre(records[0], records[3]));
@@ -153,21 +159,67 @@ TEST(ContentSetSplit, chunks_of_any_number_of_files_fit_the_buffer)
     }
 }
 
-// Each split holds one descriptor per file: splits running at once may
-// together use no more than half of what the process may open.
-TEST(ContentSetSplit, files_side_by_side_follow_the_descriptor_limit)
+// A file replaced by a link after it was listed is not read through the
+// link: the link's target would look like a copy of itself.
+TEST(ContentSetSplit, a_link_put_in_a_listed_files_place_is_not_followed)
 {
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const auto maxFilesUnder = [&saved](rlim_t softLimit, int splits) {
-        struct rlimit lowered = saved;
-        lowered.rlim_cur = std::min(softLimit, saved.rlim_max);
-        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
-        const qsizetype files = ZPContentSetSplitter::maxFilesFor(splits);
-        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-        return files;
-    };
-    EXPECT_EQ(maxFilesUnder(64, 2), 16);
-    EXPECT_EQ(maxFilesUnder(8, 4), 2);
-    EXPECT_EQ(maxFilesUnder(1'048'576, 2), ZPContentSetSplitter::kMaxFiles);
+    SplitterFiles files({"AAB", "AAC"}, 0);
+    const std::vector<ZPDuplicateScanRecord *> &records = files.records();
+    const QString replaced = QFile::decodeName(records[1]->nativePath);
+    ASSERT_TRUE(QFile::remove(replaced));
+    ASSERT_TRUE(QFile::link(QFile::decodeName(records[0]->nativePath), replaced));
+
+    std::vector<ZPContentSetSplitter::Failure> failures;
+    const auto split = ZPContentSetSplitter::split(records, files.fileSize(), kChunk, failures);
+    ASSERT_TRUE(split.has_value());
+    EXPECT_THAT(*split, IsEmpty());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].record, records[1]);
+    EXPECT_EQ(failures[0].reason, QStringLiteral("is no longer a regular file"));
+}
+
+// Lowers the soft limit on open files while it lives.
+class ScopedDescriptorLimit
+{
+public:
+    explicit ScopedDescriptorLimit(rlim_t softLimit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        struct rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(softLimit, m_saved.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~ScopedDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    struct rlimit m_saved {};
+};
+
+TEST(DescriptorReservation, reservations_share_half_the_soft_limit)
+{
+    const ScopedDescriptorLimit limit(64);
+    EXPECT_EQ(ZPDescriptorReservation::budget(), 32);
+    const ZPDescriptorReservation first(20);
+    EXPECT_TRUE(first.isGranted());
+    {
+        const ZPDescriptorReservation tooMany(13);
+        EXPECT_FALSE(tooMany.isGranted());
+        const ZPDescriptorReservation rest(12);
+        EXPECT_TRUE(rest.isGranted());
+    }
+    const ZPDescriptorReservation again(12);
+    EXPECT_TRUE(again.isGranted());
+}
+
+// With no descriptor to spare, nothing is decided and no file is blamed.
+TEST(ContentSetSplit, running_out_of_descriptors_gives_no_answer)
+{
+    SplitterFiles files({"AA", "AA", "AA", "AA", "AA", "AA", "AA", "AA"}, 0);
+    const int probe = ::dup(0);
+    ASSERT_GE(probe, 0);
+    ::close(probe);
+    const ScopedDescriptorLimit limit(rlim_t(probe) + 3);
+    std::vector<ZPContentSetSplitter::Failure> failures;
+    EXPECT_EQ(ZPContentSetSplitter::split(files.records(), files.fileSize(), kChunk, failures), std::nullopt);
+    EXPECT_THAT(failures, IsEmpty());
 }

@@ -88,28 +88,35 @@ TEST(ContentDigest, missing_file_and_fifo_have_no_digest)
     EXPECT_EQ(ZPDuplicateEngine::fullSHA256AtPath(fifo, 10), std::nullopt);
 }
 
-// A listed file is opened without a status call; whatever took its place
-// since it was listed is turned down, never followed and never waited on.
+// A listed file is opened without following a link (and a small one without
+// a status call): whatever took its place since it was listed is turned down,
+// never read through a link and never waited on.
 TEST(ContentDigest, a_listed_file_replaced_by_a_link_fifo_or_folder_has_no_digest)
 {
-    ZPTempTree tree;
-    const QByteArray content = bytesOfSize(5000);
-    const QString original = tree.write(QStringLiteral("f.bin"), content);
-    EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(original), 5000, nullptr),
-              ZPDuplicateEngine::contentDigestAtPath(original, 5000));
+    for (const qsizetype size : {qsizetype(5000), qsizetype(600'000)}) {
+        SCOPED_TRACE(size);
+        ZPTempTree tree;
+        const QByteArray content = bytesOfSize(size);
+        const QString original = tree.write(QStringLiteral("f.bin"), content);
+        EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(original), quint64(size), nullptr),
+                  ZPDuplicateEngine::contentDigestAtPath(original, quint64(size)));
+        EXPECT_EQ(ZPDuplicateEngine::fullSHA256OfListedFile(QFile::encodeName(original), quint64(size), nullptr),
+                  ZPDuplicateEngine::fullSHA256AtPath(original, quint64(size)));
 
-    const QString link = tree.symlink(QStringLiteral("link"), original);
-    const QString fifo = tree.path(QStringLiteral("pipe"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString folder = tree.makeFolder(QStringLiteral("folder"));
-    const std::pair<QString, QString> replacements[] = {{link, QStringLiteral("is no longer a regular file")},
-                                                        {fifo, QStringLiteral("changed size while it was read")},
-                                                        {folder, QStringLiteral("Is a directory")}};
-    for (const auto &[path, expectedReason] : replacements) {
-        QString reason;
-        EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(path), 5000, &reason), std::nullopt)
-            << path.toStdString();
-        EXPECT_EQ(reason, expectedReason) << path.toStdString();
+        const QString fifo = tree.path(QStringLiteral("pipe"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString replacements[] = {tree.symlink(QStringLiteral("link"), original), fifo,
+                                        tree.makeFolder(QStringLiteral("folder"))};
+        for (const QString &path : replacements) {
+            SCOPED_TRACE(path.toStdString());
+            QString reason;
+            EXPECT_EQ(ZPDuplicateEngine::contentDigestOfListedFile(QFile::encodeName(path), quint64(size), &reason),
+                      std::nullopt);
+            EXPECT_EQ(reason, QStringLiteral("is no longer a regular file"));
+            EXPECT_EQ(ZPDuplicateEngine::fullSHA256OfListedFile(QFile::encodeName(path), quint64(size), &reason),
+                      std::nullopt);
+            EXPECT_EQ(reason, QStringLiteral("is no longer a regular file"));
+        }
     }
 }
 

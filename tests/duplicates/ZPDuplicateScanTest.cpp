@@ -19,7 +19,9 @@
 #include <fcntl.h>
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -414,6 +416,49 @@ TEST(DuplicateScan, more_large_candidates_than_can_be_read_side_by_side)
     EXPECT_EQ(relativePathSets(tree, groups), PathSets({copies}));
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].groupKey, sha256Hex(content));
+}
+
+// Scans running at once share the descriptors the process may open: none
+// of them loses a file for want of one.
+TEST(DuplicateScan, scans_at_once_under_a_low_descriptor_limit_lose_no_file)
+{
+    ZPScopedSettings settings;
+    constexpr int kScans = 3;
+    std::vector<std::unique_ptr<ZPTempTree>> trees;
+    PathSets expected;
+    for (int scan = 0; scan < kScans; ++scan) {
+        trees.push_back(std::make_unique<ZPTempTree>());
+        for (int sizeIndex = 0; sizeIndex < 3; ++sizeIndex) {
+            const QByteArray content = pattern(530'000 + sizeIndex, char('a' + sizeIndex));
+            std::set<QString> copies;
+            for (int copy = 0; copy < 10; ++copy) {
+                const QString name = QStringLiteral("s%1/c%2.bin").arg(sizeIndex).arg(copy);
+                trees.back()->write(name, content);
+                copies.insert(name);
+            }
+            if (scan == 0)
+                expected.insert(copies);
+        }
+    }
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit lowered = saved;
+    lowered.rlim_cur = std::min<rlim_t>(48, saved.rlim_max);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<std::future<std::pair<QList<ZPDuplicateGroup>, QList<ZPUnreadablePath>>>> scans;
+    for (const auto &tree : trees) {
+        scans.push_back(std::async(std::launch::async, [root = tree->root()] {
+            QList<ZPUnreadablePath> unreadable;
+            QList<ZPDuplicateGroup> groups = scan({root}, &unreadable);
+            return std::make_pair(groups, unreadable);
+        }));
+    }
+    for (size_t index = 0; index < scans.size(); ++index) {
+        const auto [groups, unreadable] = scans[index].get();
+        EXPECT_EQ(relativePathSets(*trees[index], groups), expected) << "scan " << index;
+        EXPECT_THAT(unreadable, IsEmpty()) << "scan " << index;
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 // Full digests of large files start only once the walk is over, so a file

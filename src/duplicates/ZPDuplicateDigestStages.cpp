@@ -21,11 +21,12 @@ QByteArray nameOf(const QByteArray &nativePath)
 }
 
 // Sets of two or more records with equal keys, in the order of each set's
-// first record, records in group order.
-std::vector<ZPDuplicateDigestStages::Match> matchesByKey(
-    const std::vector<std::pair<QByteArray, const ZPDuplicateScanRecord *>> &keyed)
+// first record, records in the order given.
+template <typename Record>
+std::vector<std::pair<QByteArray, std::vector<Record *>>> setsByKey(
+    const std::vector<std::pair<QByteArray, Record *>> &keyed)
 {
-    std::vector<ZPDuplicateDigestStages::Match> sets;
+    std::vector<std::pair<QByteArray, std::vector<Record *>>> sets;
     QHash<QByteArray, size_t> setIndexByKey;
     for (const auto &[key, record] : keyed) {
         const auto found = setIndexByKey.constFind(key);
@@ -33,32 +34,34 @@ std::vector<ZPDuplicateDigestStages::Match> matchesByKey(
             setIndexByKey.insert(key, sets.size());
             sets.push_back({key, {record}});
         } else {
-            sets[*found].records.push_back(record);
+            sets[*found].second.push_back(record);
         }
     }
-    std::erase_if(sets, [](const ZPDuplicateDigestStages::Match &set) { return set.records.size() < 2; });
+    std::erase_if(sets, [](const auto &set) { return set.second.size() < 2; });
     return sets;
 }
 
-// The large files of a size group that share a content digest, sets of two
-// or more in the order of their first files.
+std::vector<ZPDuplicateDigestStages::Match> matchesByKey(
+    const std::vector<std::pair<QByteArray, const ZPDuplicateScanRecord *>> &keyed)
+{
+    std::vector<ZPDuplicateDigestStages::Match> matches;
+    for (auto &[key, records] : setsByKey(keyed))
+        matches.push_back({key, std::move(records)});
+    return matches;
+}
+
+// The large files of a size group that share a content digest.
 std::vector<std::vector<ZPDuplicateScanRecord *>> candidateSetsOf(const std::vector<ZPDuplicateScanRecord *> &members)
 {
-    std::vector<std::vector<ZPDuplicateScanRecord *>> sets;
-    QHash<QByteArray, size_t> setIndexByDigest;
+    std::vector<std::pair<QByteArray, ZPDuplicateScanRecord *>> keyed;
     for (ZPDuplicateScanRecord *record : members) {
-        if (!record->contentDigest)
-            continue;
-        const auto found = setIndexByDigest.constFind(*record->contentDigest);
-        if (found == setIndexByDigest.constEnd()) {
-            setIndexByDigest.insert(*record->contentDigest, sets.size());
-            sets.push_back({record});
-        } else {
-            sets[*found].push_back(record);
-        }
+        if (record->contentDigest)
+            keyed.emplace_back(*record->contentDigest, record);
     }
-    std::erase_if(sets, [](const std::vector<ZPDuplicateScanRecord *> &set) { return set.size() < 2; });
-    return sets;
+    std::vector<std::vector<ZPDuplicateScanRecord *>> candidates;
+    for (auto &[digest, records] : setsByKey(keyed))
+        candidates.push_back(std::move(records));
+    return candidates;
 }
 
 // Matches come from jobs that finish in any order; the group's order of

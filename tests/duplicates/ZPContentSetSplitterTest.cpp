@@ -1,5 +1,6 @@
 #include "duplicates/ZPContentSetSplitter.h"
 #include "duplicates/ZPDescriptorReservation.h"
+#include "support/ZPScopedDescriptorLimit.h"
 #include "support/ZPTempTree.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 
 #include <deque>
 #include <unistd.h>
-#include <sys/resource.h>
 #include <ostream>
 #include <vector>
 
@@ -178,26 +178,9 @@ TEST(ContentSetSplit, a_link_put_in_a_listed_files_place_is_not_followed)
     EXPECT_EQ(failures[0].reason, QStringLiteral("is no longer a regular file"));
 }
 
-// Lowers the soft limit on open files while it lives.
-class ScopedDescriptorLimit
-{
-public:
-    explicit ScopedDescriptorLimit(rlim_t softLimit)
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_saved);
-        struct rlimit lowered = m_saved;
-        lowered.rlim_cur = std::min(softLimit, m_saved.rlim_max);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~ScopedDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
-
-private:
-    struct rlimit m_saved {};
-};
-
 TEST(DescriptorReservation, reservations_share_half_the_soft_limit)
 {
-    const ScopedDescriptorLimit limit(64);
+    const ZPScopedDescriptorLimit limit(64);
     EXPECT_EQ(ZPDescriptorReservation::budget(), 32);
     const ZPDescriptorReservation first(20);
     EXPECT_TRUE(first.isGranted());
@@ -218,7 +201,7 @@ TEST(ContentSetSplit, running_out_of_descriptors_gives_no_answer)
     const int probe = ::dup(0);
     ASSERT_GE(probe, 0);
     ::close(probe);
-    const ScopedDescriptorLimit limit(rlim_t(probe) + 3);
+    const ZPScopedDescriptorLimit limit(rlim_t(probe) + 3);
     std::vector<ZPContentSetSplitter::Failure> failures;
     EXPECT_EQ(ZPContentSetSplitter::split(files.records(), files.fileSize(), kChunk, failures), std::nullopt);
     EXPECT_THAT(failures, IsEmpty());

@@ -2,6 +2,7 @@
 #include "duplicates/ZPDuplicateEngine.h"
 #include "store/ZPAppSettings.h"
 #include "support/ZPDuplicatePrinters.h"
+#include "support/ZPScopedDescriptorLimit.h"
 #include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 
@@ -21,7 +22,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -440,11 +440,7 @@ TEST(DuplicateScan, scans_at_once_under_a_low_descriptor_limit_lose_no_file)
                 expected.insert(copies);
         }
     }
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    struct rlimit lowered = saved;
-    lowered.rlim_cur = std::min<rlim_t>(48, saved.rlim_max);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const ZPScopedDescriptorLimit limit(48);
     std::vector<std::future<std::pair<QList<ZPDuplicateGroup>, QList<ZPUnreadablePath>>>> scans;
     for (const auto &tree : trees) {
         scans.push_back(std::async(std::launch::async, [root = tree->root()] {
@@ -458,7 +454,6 @@ TEST(DuplicateScan, scans_at_once_under_a_low_descriptor_limit_lose_no_file)
         EXPECT_EQ(relativePathSets(*trees[index], groups), expected) << "scan " << index;
         EXPECT_THAT(unreadable, IsEmpty()) << "scan " << index;
     }
-    ::setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 // Full digests of large files start only once the walk is over, so a file

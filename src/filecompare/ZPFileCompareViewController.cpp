@@ -1,45 +1,16 @@
 #include "filecompare/ZPFileCompareViewController.h"
 
 #include "store/ZPBookmarkStore.h"
-#include "ui/ZPEmptyStateView.h"
 #include "ui/ZPOpenPanel.h"
 #include "ui/ZPPathBarView.h"
 #include "ui/ZPSectionPage.h"
-#include "ui/ZPTheme.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr int kTopMargin = 40;
-constexpr int kSideMargin = 20;
-constexpr int kPathBarHeight = 32;
-constexpr int kPathBarSpacing = 12;
-
-} // namespace
 
 ZPFileCompareViewController::ZPFileCompareViewController(QWidget *parent)
-    : QWidget(parent)
-    , m_leftBar(new ZPPathBarView(this))
-    , m_rightBar(new ZPPathBarView(this))
-    , m_emptyState(new ZPEmptyStateView(QStringLiteral("Choose two files to compare, or drop them here."),
-                                        QStringLiteral("Choose Files…"), [this] { chooseBoth(); }, this))
+    : ZPSectionController(QStringLiteral("File Compare"),
+                          QStringLiteral("Choose two files to compare, or drop them here."),
+                          QStringLiteral("Choose Files…"), parent)
 {
-    ZPSectionPage::fillBackground(this, ZPTheme::contentBackground());
-    m_leftBar->setFixedHeight(kPathBarHeight);
-    m_rightBar->setFixedHeight(kPathBarHeight);
-    m_leftBar->chooseHandler = [this] { pickSide(true); };
-    m_rightBar->chooseHandler = [this] { pickSide(false); };
-
-    auto *bars = new QHBoxLayout;
-    bars->setSpacing(kPathBarSpacing);
-    bars->addWidget(m_leftBar);
-    bars->addWidget(m_rightBar);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kSideMargin, kTopMargin, kSideMargin, kSideMargin);
-    layout->addLayout(bars);
-    layout->addWidget(ZPSectionPage::areaHolding(m_emptyState, this), 1);
+    addPathBarPair([this](bool left) { pickSide(left); });
     presentEmptyState();
 }
 
@@ -49,9 +20,8 @@ void ZPFileCompareViewController::compareLeftURL(const QUrl &left, const QUrl &r
     m_right = right;
     ZPBookmarkStore::shared()->startAccessingPath(left.toLocalFile());
     ZPBookmarkStore::shared()->startAccessingPath(right.toLocalFile());
-    m_leftBar->setPathText(left.toLocalFile());
-    m_rightBar->setPathText(right.toLocalFile());
-    m_emptyState->hide();
+    setPathTexts(left.toLocalFile(), right.toLocalFile());
+    showContent();
     showTitle(ZPSectionPage::pairTitle(left.toLocalFile(), right.toLocalFile()));
 }
 
@@ -59,15 +29,9 @@ void ZPFileCompareViewController::presentEmptyState()
 {
     m_left.clear();
     m_right.clear();
-    m_leftBar->setPathText(QString());
-    m_rightBar->setPathText(QString());
-    m_emptyState->show();
-    showTitle(QStringLiteral("File Compare"));
-}
-
-bool ZPFileCompareViewController::isShowingEmptyState() const
-{
-    return !m_emptyState->isHidden();
+    setPathTexts(QString(), QString());
+    showEmptyState();
+    showSectionTitle();
 }
 
 void ZPFileCompareViewController::chooseBoth()
@@ -79,7 +43,7 @@ void ZPFileCompareViewController::chooseBoth()
         compareLeftURL(locations.at(0), locations.at(1));
     } else if (locations.size() == 1) {
         m_left = locations.first();
-        m_leftBar->setPathText(m_left.toLocalFile());
+        leftPathBar()->setPathText(m_left.toLocalFile());
     }
 }
 
@@ -90,13 +54,7 @@ void ZPFileCompareViewController::pickSide(bool left)
         return;
     ZPBookmarkStore::shared()->rememberURL(locations.first());
     (left ? m_left : m_right) = locations.first();
-    (left ? m_leftBar : m_rightBar)->setPathText(locations.first().toLocalFile());
+    (left ? leftPathBar() : rightPathBar())->setPathText(locations.first().toLocalFile());
     if (!m_left.isEmpty() && !m_right.isEmpty())
         compareLeftURL(m_left, m_right);
-}
-
-void ZPFileCompareViewController::showTitle(const QString &title)
-{
-    if (titleHandler)
-        titleHandler(title);
 }

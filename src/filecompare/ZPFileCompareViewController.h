@@ -1,16 +1,14 @@
 #pragma once
 
+#include "ui/ZPSectionController.h"
+
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
-class ZPEmptyStateView;
-class ZPPathBarView;
-
 // The File Compare section: a path bar per side and, until two files are
 // chosen, the empty state that offers a chooser.
-class ZPFileCompareViewController : public QWidget
+class ZPFileCompareViewController : public ZPSectionController
 {
     Q_OBJECT
 
@@ -23,21 +21,15 @@ public:
 
     QUrl leftURL() const { return m_left; }
     QUrl rightURL() const { return m_right; }
-    bool isShowingEmptyState() const;
-    ZPPathBarView *leftPathBar() const { return m_leftBar; }
-    ZPPathBarView *rightPathBar() const { return m_rightBar; }
-    ZPEmptyStateView *emptyState() const { return m_emptyState; }
 
-    std::function<void(const QString &)> titleHandler;
     std::function<void()> startOverHandler;
+
+protected:
+    void chooseFromEmptyState() override { chooseBoth(); }
 
 private:
     void pickSide(bool left);
-    void showTitle(const QString &title);
 
     QUrl m_left;
     QUrl m_right;
-    ZPPathBarView *m_leftBar;
-    ZPPathBarView *m_rightBar;
-    ZPEmptyStateView *m_emptyState;
 };

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "ui/ZPSectionController.h"
+
 #include <QList>
 #include <QUrl>
-#include <QWidget>
 
-#include <functional>
-
-class ZPEmptyStateView;
 class ZPLabel;
 
 // The Duplicate Finder section: the chosen folders and, until there are
 // some, the empty state that offers a chooser.
-class ZPDuplicateFinderViewController : public QWidget
+class ZPDuplicateFinderViewController : public ZPSectionController
 {
     Q_OBJECT
 
@@ -23,14 +21,12 @@ public:
     void changeFolders();
 
     QList<QUrl> folders() const { return m_folders; }
-    bool isShowingEmptyState() const;
     ZPLabel *pathLabel() const { return m_pathLabel; }
-    ZPEmptyStateView *emptyState() const { return m_emptyState; }
 
-    std::function<void(const QString &)> titleHandler;
+protected:
+    void chooseFromEmptyState() override { changeFolders(); }
 
 private:
     QList<QUrl> m_folders;
     ZPLabel *m_pathLabel;
-    ZPEmptyStateView *m_emptyState;
 };

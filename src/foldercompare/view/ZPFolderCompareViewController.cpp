@@ -1,45 +1,15 @@
 #include "foldercompare/view/ZPFolderCompareViewController.h"
 
 #include "store/ZPBookmarkStore.h"
-#include "ui/ZPEmptyStateView.h"
 #include "ui/ZPOpenPanel.h"
-#include "ui/ZPPathBarView.h"
 #include "ui/ZPSectionPage.h"
-#include "ui/ZPTheme.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr int kTopMargin = 40;
-constexpr int kSideMargin = 20;
-constexpr int kPathBarHeight = 32;
-constexpr int kPathBarSpacing = 12;
-
-} // namespace
 
 ZPFolderCompareViewController::ZPFolderCompareViewController(QWidget *parent)
-    : QWidget(parent)
-    , m_leftBar(new ZPPathBarView(this))
-    , m_rightBar(new ZPPathBarView(this))
-    , m_emptyState(new ZPEmptyStateView(QStringLiteral("Choose two folders to compare their contents."),
-                                        QStringLiteral("Choose Folders…"), [this] { chooseBoth(); }, this))
+    : ZPSectionController(QStringLiteral("Folder Compare"),
+                          QStringLiteral("Choose two folders to compare their contents."),
+                          QStringLiteral("Choose Folders…"), parent)
 {
-    ZPSectionPage::fillBackground(this, ZPTheme::contentBackground());
-    m_leftBar->setFixedHeight(kPathBarHeight);
-    m_rightBar->setFixedHeight(kPathBarHeight);
-    m_leftBar->chooseHandler = [this] { chooseBoth(); };
-    m_rightBar->chooseHandler = [this] { chooseBoth(); };
-
-    auto *bars = new QHBoxLayout;
-    bars->setSpacing(kPathBarSpacing);
-    bars->addWidget(m_leftBar);
-    bars->addWidget(m_rightBar);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kSideMargin, kTopMargin, kSideMargin, kSideMargin);
-    layout->addLayout(bars);
-    layout->addWidget(ZPSectionPage::areaHolding(m_emptyState, this), 1);
+    addPathBarPair([this](bool) { chooseBoth(); });
     presentEmptyState();
 }
 
@@ -49,9 +19,8 @@ void ZPFolderCompareViewController::compareLeftURL(const QUrl &left, const QUrl 
     m_right = right;
     ZPBookmarkStore::shared()->startAccessingPath(left.toLocalFile());
     ZPBookmarkStore::shared()->startAccessingPath(right.toLocalFile());
-    m_leftBar->setPathText(left.toLocalFile());
-    m_rightBar->setPathText(right.toLocalFile());
-    m_emptyState->hide();
+    setPathTexts(left.toLocalFile(), right.toLocalFile());
+    showContent();
     showTitle(ZPSectionPage::pairTitle(left.toLocalFile(), right.toLocalFile()));
 }
 
@@ -59,15 +28,9 @@ void ZPFolderCompareViewController::presentEmptyState()
 {
     m_left.clear();
     m_right.clear();
-    m_leftBar->setPathText(QString());
-    m_rightBar->setPathText(QString());
-    m_emptyState->show();
-    showTitle(QStringLiteral("Folder Compare"));
-}
-
-bool ZPFolderCompareViewController::isShowingEmptyState() const
-{
-    return !m_emptyState->isHidden();
+    setPathTexts(QString(), QString());
+    showEmptyState();
+    showSectionTitle();
 }
 
 void ZPFolderCompareViewController::chooseBoth()
@@ -77,10 +40,4 @@ void ZPFolderCompareViewController::chooseBoth()
         ZPBookmarkStore::shared()->rememberURL(location);
     if (locations.size() >= 2)
         compareLeftURL(locations.at(0), locations.at(1));
-}
-
-void ZPFolderCompareViewController::showTitle(const QString &title)
-{
-    if (titleHandler)
-        titleHandler(title);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "ui/ZPSectionController.h"
+
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
-class ZPEmptyStateView;
-class ZPPathBarView;
-
 // The Folder Compare section: a path bar per side and, until two folders
 // are chosen, the empty state that offers a chooser.
-class ZPFolderCompareViewController : public QWidget
+class ZPFolderCompareViewController : public ZPSectionController
 {
     Q_OBJECT
 
@@ -23,18 +21,13 @@ public:
 
     QUrl leftURL() const { return m_left; }
     QUrl rightURL() const { return m_right; }
-    bool isShowingEmptyState() const;
-    ZPEmptyStateView *emptyState() const { return m_emptyState; }
 
-    std::function<void(const QString &)> titleHandler;
     std::function<void(const QUrl &, const QUrl &)> openFileCompareHandler;
 
-private:
-    void showTitle(const QString &title);
+protected:
+    void chooseFromEmptyState() override { chooseBoth(); }
 
+private:
     QUrl m_left;
     QUrl m_right;
-    ZPPathBarView *m_leftBar;
-    ZPPathBarView *m_rightBar;
-    ZPEmptyStateView *m_emptyState;
 };

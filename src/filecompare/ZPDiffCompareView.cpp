@@ -5,13 +5,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+
+// The moment the first rows of a result reach the screen, for the launch
+// benchmark: QT_LOGGING_RULES="zephyne.timing.info=true".
+Q_LOGGING_CATEGORY(lcTiming, "zephyne.timing", QtWarningMsg)
 
 namespace {
 
@@ -194,7 +200,7 @@ void ZPDiffCompareView::paintEvent(QPaintEvent *event)
     paintVisible(painter, event->rect());
     if (m_firstPaintPending) {
         m_firstPaintPending = false;
-        Q_EMIT firstRowsPainted();
+        qCInfo(lcTiming) << "first rows painted at" << QDateTime::currentMSecsSinceEpoch() << "ms";
     }
 }
 

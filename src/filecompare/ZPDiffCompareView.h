@@ -62,10 +62,6 @@ public:
     // benchmark share it.
     void paintVisible(QPainter &painter, const QRect &exposed);
 
-Q_SIGNALS:
-    // The first rows of a new result reached the screen.
-    void firstRowsPainted();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

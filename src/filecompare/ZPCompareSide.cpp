@@ -51,6 +51,12 @@ std::optional<ZPFileStamp> ZPFileStamp::ofPath(const QString &path)
                        qint64(status.st_mtim.tv_sec) * 1'000'000'000 + qint64(status.st_mtim.tv_nsec)};
 }
 
+bool ZPCompareSide::isRegularFile(const QUrl &url)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(url.toLocalFile()).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 QString ZPCompareSide::failureMessage(const QString &path, const QString &reason)
 {
     const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();

@@ -36,6 +36,9 @@ struct ZPCompareSide {
     // a device is never opened for reading, and a missing or unreadable file
     // is reported rather than compared as empty text.
     static ZPCompareSide read(const QUrl &url);
+    // Whether the location is a regular file: only those are opened to read
+    // facts or media properties, since a fifo or a device blocks its reader.
+    static bool isRegularFile(const QUrl &url);
     // The sentence for a file that cannot be compared.
     static QString failureMessage(const QString &path, const QString &reason);
 };

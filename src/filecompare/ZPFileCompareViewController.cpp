@@ -21,13 +21,10 @@
 #include "ui/ZPTheme.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -35,17 +32,18 @@ constexpr int kSearchFieldWidth = 220;
 constexpr int kSwapButtonSize = 32;
 
 // The facts a comparison shows beside it. Only regular files are read for
-// the digest and text: a fifo or a device would block the reader.
+// the digest and text.
 ZPFileMeta fullMetaFor(const QUrl &url, bool readTextStats)
 {
-    struct stat status {};
-    const bool regular = ::stat(QFile::encodeName(url.toLocalFile()).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    const bool regular = ZPCompareSide::isRegularFile(url);
     return ZPFileMeta::metaForURL(url, regular, regular && readTextStats);
 }
 
-QString nameOf(const QUrl &url)
+QList<ZPFileAttributeRow> mediaRowsFor(const QUrl &url, const std::optional<ZPFileMeta> &meta)
 {
-    return QFileInfo(url.toLocalFile()).fileName();
+    if (!ZPCompareSide::isRegularFile(url))
+        return ZPFileInfoPanel::basicRowsForMeta(meta);
+    return ZPMediaMetadata::rowsForURL(url, meta ? &*meta : nullptr);
 }
 
 } // namespace
@@ -504,8 +502,8 @@ void ZPFileCompareViewController::refreshMeta()
     QString title;
     if (m_mode == Mode::Media) {
         title = QStringLiteral("Media information");
-        left = ZPMediaMetadata::rowsForURL(m_left, m_leftMeta ? &*m_leftMeta : nullptr);
-        right = ZPMediaMetadata::rowsForURL(m_right, m_rightMeta ? &*m_rightMeta : nullptr);
+        left = mediaRowsFor(m_left, m_leftMeta);
+        right = mediaRowsFor(m_right, m_rightMeta);
     } else {
         title = QStringLiteral("File information");
         left = ZPFileInfoPanel::basicRowsForMeta(m_leftMeta);

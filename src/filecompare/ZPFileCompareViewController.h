@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class ZPAppSettings;

@@ -87,7 +87,7 @@ void ZPFileCompareViewController::searchTextChanged(const QString &text)
 
 bool ZPFileCompareViewController::canPerformDocumentTextAction() const
 {
-    return m_mode == Mode::Text && m_result && m_bothDocumentLike;
+    return m_mode == Mode::Text && m_result;
 }
 
 bool ZPFileCompareViewController::canWriteTextInPlaceForURL(const QUrl &url)

@@ -246,7 +246,6 @@ void ZPFileCompareViewController::compareLeftURL(QUrl left, QUrl right)
     m_failure.clear();
     m_leftSide = ZPCompareSide();
     m_rightSide = ZPCompareSide();
-    m_bothDocumentLike = false;
     m_diffView->displayResult(nullptr);
     setFooterLabelsVisible(true);
     showMode(modeByKinds(left, right));
@@ -383,7 +382,6 @@ void ZPFileCompareViewController::finishDocumentCompare(TextOutcome outcome, con
         return;
     }
     m_result = std::move(outcome.result);
-    m_bothDocumentLike = true;
     if (!m_leftSide.kind.isEmpty())
         m_leftMeta->encodingName = m_leftSide.kind;
     if (!m_rightSide.kind.isEmpty())
@@ -489,7 +487,8 @@ void ZPFileCompareViewController::setFooterJumpEnabled(bool enabled, ZPFooterJum
 
 void ZPFileCompareViewController::updateDocumentActionButtons()
 {
-    const bool shown = m_mode == Mode::Text && m_bothDocumentLike;
+    // A text result means both files were read as text or document text.
+    const bool shown = m_mode == Mode::Text && m_result;
     for (ZPButton *button : {m_moveLeft, m_moveRight, m_merge, m_export})
         button->setVisible(shown);
     highlightMoveButtonsForKind(0);
@@ -525,7 +524,6 @@ void ZPFileCompareViewController::presentEmptyState()
     m_rightMeta.reset();
     m_result.reset();
     m_failure.clear();
-    m_bothDocumentLike = false;
     m_diffView->displayResult(nullptr);
     refreshMeta();
     updateDocumentActionButtons();
@@ -587,9 +585,9 @@ void ZPFileCompareViewController::appSettingsDidChange(ZPAppSettings *settings)
     const bool changed = ignoreWhitespace != m_lastIgnoreWhitespace || ignoreCase != m_lastIgnoreCase;
     m_lastIgnoreWhitespace = ignoreWhitespace;
     m_lastIgnoreCase = ignoreCase;
-    if (!changed || m_left.isEmpty() || m_right.isEmpty() || m_mode != Mode::Text)
-        return;
-    if (!m_bothDocumentLike)
+    // A text comparison under way is run again too: it may have read the
+    // settings before they changed. A pair that failed to read stays as it is.
+    if (!changed || m_left.isEmpty() || m_right.isEmpty() || m_mode != Mode::Text || !m_failure.isEmpty())
         return;
     m_omitNextHistoryEntry = true;
     compareLeftURL(m_left, m_right);

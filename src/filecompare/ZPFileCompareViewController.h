@@ -156,8 +156,6 @@ private:
     ZPCompareSide m_leftSide;
     ZPCompareSide m_rightSide;
     QString m_failure;
-    // Both files were read as text: the text actions apply to them.
-    bool m_bothDocumentLike = false;
     bool m_omitNextHistoryEntry = false;
     bool m_lastIgnoreWhitespace = false;
     bool m_lastIgnoreCase = false;

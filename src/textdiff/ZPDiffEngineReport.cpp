@@ -3,7 +3,6 @@
 #include "ui/ZPTheme.h"
 
 #include <QDateTime>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QPageLayout>
@@ -11,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -58,6 +59,15 @@ const QImage &measuringDevice()
         return image;
     }();
     return device;
+}
+
+// Wraps at word boundaries, and inside a word only where it is wider than
+// the cell.
+QTextOption wrappingOption(Qt::Alignment alignment)
+{
+    QTextOption option(alignment | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
 }
 
 struct Fonts {
@@ -227,9 +237,16 @@ qreal ZPDiffEngine::pdfHeightForString(const QString &text, const QFont &font, q
 {
     if (text.isEmpty())
         return kMinCellHeight;
-    const QFontMetricsF metrics(font, &measuringDevice());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-    return std::clamp(std::ceil(bounds.height()), kMinCellHeight, kMaxCellHeight);
+    QTextLayout layout(text, font, &measuringDevice());
+    layout.setTextOption(wrappingOption(Qt::AlignLeft));
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && height < kMaxCellHeight; line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::clamp(std::ceil(height), kMinCellHeight, kMaxCellHeight);
 }
 
 void ZPDiffEngine::drawPDFString(QPainter &painter, const QString &text, const QFont &font, const QColor &color,
@@ -241,7 +258,7 @@ void ZPDiffEngine::drawPDFString(QPainter &painter, const QString &text, const Q
     painter.setClipRect(rect);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, int(alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
+    painter.drawText(rect, text, wrappingOption(alignment));
     painter.restore();
 }
 

@@ -320,7 +320,8 @@ int runDuplicatesCommand(const QStringList &words)
     // to 1,300 on a scan of 51,000 files).
     ZPLargePages::reserveHeap();
     QList<ZPUnreadablePath> unreadable;
-    const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(folders, progressBlock, &unreadable);
+    const ZPDuplicateScanOptions options{arguments->scanOptions(), arguments->keepStrategy()};
+    const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(folders, options, progressBlock, nullptr, &unreadable);
     progressLine.clear();
 
     if (arguments->hasFlag(QStringLiteral("--json")))

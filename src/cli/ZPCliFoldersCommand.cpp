@@ -298,7 +298,8 @@ int runFoldersCommand(const QStringList &words)
     ZPLargePages::reserveHeap();
     qint64 entries = 0;
     const ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
-        QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), progressReporter(request->progress, entries));
+        QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), arguments->scanOptions(),
+        progressReporter(request->progress, entries));
     if (entries >= kEntriesPerProgressUpdate)
         std::fputs("\n", stderr);
 

@@ -2,7 +2,7 @@
 
 #include "extract/ZPDocumentText.h"
 #include "extract/ZPMappedFile.h"
-#include "ui/ZPTheme.h"
+#include "core/ZPFormat.h"
 
 #include <QFileInfo>
 
@@ -88,7 +88,7 @@ ZPCompareSide ZPCompareSide::read(const QUrl &url)
     }
     if (status.st_size > kMaxTextFileBytes) {
         side.failure = failureMessage(
-            path, QStringLiteral("it is too large to compare as text (%1)").arg(ZPTheme::formatBytes(status.st_size)));
+            path, QStringLiteral("it is too large to compare as text (%1)").arg(ZPFormat::formatBytes(status.st_size)));
         return side;
     }
     side.stamp = ZPFileStamp{qint64(status.st_size),

@@ -120,6 +120,20 @@ QColor ZPDiffCompareView::backgroundForItem(const ZPDiffRow &row, bool isLeft)
     }
 }
 
+QColor ZPDiffCompareView::colorFor(ZPDiffColor color)
+{
+    switch (color) {
+    case ZPDiffColor::DiffSame: return ZPTheme::diffSame();
+    case ZPDiffColor::DiffAdded: return ZPTheme::diffAdded();
+    case ZPDiffColor::DiffRemoved: return ZPTheme::diffRemoved();
+    case ZPDiffColor::DiffModified: return ZPTheme::diffModified();
+    case ZPDiffColor::DiffTokenSame: return ZPTheme::diffTokenSame();
+    case ZPDiffColor::DiffTokenChangedLeft: return ZPTheme::diffTokenChangedLeft();
+    case ZPDiffColor::DiffTokenChangedRight: return ZPTheme::diffTokenChangedRight();
+    }
+    return ZPTheme::diffSame();
+}
+
 QString ZPDiffCompareView::gutterMarker(const ZPDiffRow &row, bool isLeft)
 {
     if (row.kind == ZPDiffRow::Modified)
@@ -164,12 +178,12 @@ void ZPDiffCompareView::prepareLayout(QTextLayout &layout, qsizetype row, bool i
     layout.setFont(m_font);
     QList<QTextLayout::FormatRange> formats;
     if (!own.isEmpty()) {
-        const ZPHighlightedText styled = ZPDiffEngine::highlightedText(shown, other, isLeft, item.kind, m_font);
+        const ZPHighlightedText styled = ZPDiffEngine::highlightedText(shown, other, isLeft, item.kind);
         for (const ZPHighlightRange &range : styled.backgrounds) {
             QTextLayout::FormatRange format;
             format.start = int(range.start);
             format.length = int(range.length);
-            format.format.setBackground(range.background);
+            format.format.setBackground(colorFor(range.background));
             formats.append(format);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textdiff/ZPDiffResult.h"
+#include "textdiff/ZPHighlightedText.h"
 #include "textdiff/ZPDiffRowGeometry.h"
 
 #include <QAbstractScrollArea>
@@ -41,6 +42,8 @@ public:
     bool isRewrapPending() const { return m_rewrapTimer.isActive(); }
 
     static QColor backgroundForItem(const ZPDiffRow &row, bool isLeft);
+    // The theme's value of a named line colour.
+    static QColor colorFor(ZPDiffColor color);
     // "~" for a modified row, "−" left of a removed one, "+" right of an
     // added one, else nothing.
     static QString gutterMarker(const ZPDiffRow &row, bool isLeft);

@@ -332,8 +332,9 @@ void ZPFileCompareViewController::startTextCompare()
     const QUrl left = m_left;
     const QUrl right = m_right;
     const auto reader = sideReader;
+    const ZPLineOptions options = ZPAppSettings::shared()->lineOptions();
     m_runner->run(
-        [left, right, reader](const ZPTaskContext &context) {
+        [left, right, reader, options](const ZPTaskContext &context) {
             TextOutcome outcome;
             outcome.left = reader(left);
             if (context.isStopped() || !outcome.left.failure.isEmpty())
@@ -346,7 +347,7 @@ void ZPFileCompareViewController::startTextCompare()
                 return outcome;
             }
             outcome.result = std::make_shared<const ZPDiffResult>(
-                ZPDiffEngine::compareLeftText(*outcome.left.text, *outcome.right.text));
+                ZPDiffEngine::compareLeftText(*outcome.left.text, *outcome.right.text, options));
             outcome.left.text.reset();
             outcome.right.text.reset();
             return outcome;

@@ -2,7 +2,7 @@
 
 #include "filecompare/ZPCompareSide.h"
 #include "textdiff/ZPDiffResult.h"
-#include "textdiff/ZPFileMeta.h"
+#include "extract/ZPFileMeta.h"
 #include "ui/ZPSectionController.h"
 
 #include <QColor>

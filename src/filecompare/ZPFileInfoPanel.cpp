@@ -1,6 +1,6 @@
 #include "filecompare/ZPFileInfoPanel.h"
 
-#include "textdiff/ZPFileMeta.h"
+#include "extract/ZPFileMeta.h"
 #include "ui/ZPLabel.h"
 #include "ui/ZPTheme.h"
 

@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <optional>
-
 class QPainter;
 
 // Line alignment of two texts. Every operation is a pure function of its
@@ -63,10 +61,9 @@ public:
     // left to right, without gaps.
     static QList<ZPTextRange> tokenRangesInString(const QString &text);
     // One side of a row with its kind's background and, on a modified row,
-    // the words without a counterpart on the other side marked. No font means
-    // the monospaced font of size 11.
-    static ZPHighlightedText highlightedText(const QString &own, const QString &other, bool isLeft, qint64 kind,
-                                             const std::optional<QFont> &font = std::nullopt);
+    // the words without a counterpart on the other side marked; words are
+    // keyed under the ignore-whitespace and ignore-case settings.
+    static ZPHighlightedText highlightedText(const QString &own, const QString &other, bool isLeft, qint64 kind);
 
     // Writes the comparison as a PDF report on US Letter pages: the two paths
     // and the counts, then one table line per row. On failure *error gets the

@@ -1,6 +1,6 @@
 #include "textdiff/ZPDiffEngine.h"
 
-#include "ui/ZPTheme.h"
+#include "store/ZPAppSettings.h"
 
 #include <QRegularExpression>
 
@@ -18,34 +18,36 @@ const QRegularExpression &tokenExpression()
 }
 
 struct KindColors {
-    QColor line;
-    QColor token;
+    ZPDiffColor line;
+    ZPDiffColor token;
 };
 
 KindColors colorsForKind(qint64 kind, bool isLeft)
 {
     switch (kind) {
-    case ZPDiffRow::Added: return {ZPTheme::diffAdded(), ZPTheme::diffTokenChangedRight()};
-    case ZPDiffRow::Removed: return {ZPTheme::diffRemoved(), ZPTheme::diffTokenChangedLeft()};
+    case ZPDiffRow::Added: return {ZPDiffColor::DiffAdded, ZPDiffColor::DiffTokenChangedRight};
+    case ZPDiffRow::Removed: return {ZPDiffColor::DiffRemoved, ZPDiffColor::DiffTokenChangedLeft};
     case ZPDiffRow::Modified:
-        return {ZPTheme::diffModified(), isLeft ? ZPTheme::diffTokenChangedLeft() : ZPTheme::diffTokenChangedRight()};
-    default: return {ZPTheme::diffSame(), ZPTheme::diffTokenSame()};
+        return {ZPDiffColor::DiffModified,
+                isLeft ? ZPDiffColor::DiffTokenChangedLeft : ZPDiffColor::DiffTokenChangedRight};
+    default: return {ZPDiffColor::DiffSame, ZPDiffColor::DiffTokenSame};
     }
 }
 
-QStringList tokenKeys(const QString &text, const QList<ZPTextRange> &ranges)
+QStringList tokenKeys(const QString &text, const QList<ZPTextRange> &ranges, const ZPLineOptions &options)
 {
     QStringList keys;
     keys.reserve(ranges.size());
     for (const ZPTextRange &range : ranges)
-        keys.append(ZPDiffEngine::normalizeLine(text.mid(range.start, range.length)));
+        keys.append(ZPDiffEngine::normalizeLine(text.mid(range.start, range.length), options));
     return keys;
 }
 
 // For each token of the own side, whether it has a counterpart on the other.
-QList<bool> matchedOwnTokens(const QStringList &leftKeys, const QStringList &rightKeys, bool isLeft)
+QList<bool> matchedOwnTokens(const QStringList &leftKeys, const QStringList &rightKeys, bool isLeft,
+                             const ZPLineOptions &options)
 {
-    const QList<qint64> map = ZPDiffEngine::lcsMapA(leftKeys, rightKeys);
+    const QList<qint64> map = ZPDiffEngine::lcsMapA(leftKeys, rightKeys, options);
     QList<bool> matched(isLeft ? leftKeys.size() : rightKeys.size(), false);
     for (qsizetype k = 0; k < map.size(); ++k) {
         const qint64 r = map.at(k);
@@ -79,10 +81,9 @@ QList<ZPTextRange> ZPDiffEngine::tokenRangesInString(const QString &text)
     return ranges;
 }
 
-ZPHighlightedText ZPDiffEngine::highlightedText(const QString &own, const QString &other, bool isLeft, qint64 kind,
-                                                const std::optional<QFont> &font)
+ZPHighlightedText ZPDiffEngine::highlightedText(const QString &own, const QString &other, bool isLeft, qint64 kind)
 {
-    ZPHighlightedText styled{own, font.value_or(ZPTheme::monoFontOfSize(11)), ZPTheme::primaryText(), {}};
+    ZPHighlightedText styled{own, {}};
     if (own.isEmpty())
         return styled;
     const KindColors colors = colorsForKind(kind, isLeft);
@@ -100,15 +101,16 @@ ZPHighlightedText ZPDiffEngine::highlightedText(const QString &own, const QStrin
     const QString &right = isLeft ? other : own;
     const QList<ZPTextRange> leftTokens = tokenRangesInString(left);
     const QList<ZPTextRange> rightTokens = tokenRangesInString(right);
-    const QList<bool> matched =
-        matchedOwnTokens(tokenKeys(left, leftTokens), tokenKeys(right, rightTokens), isLeft);
+    const ZPLineOptions options = ZPAppSettings::shared()->lineOptions();
+    const QList<bool> matched = matchedOwnTokens(tokenKeys(left, leftTokens, options),
+                                                 tokenKeys(right, rightTokens, options), isLeft, options);
     const QList<ZPTextRange> &ownTokens = isLeft ? leftTokens : rightTokens;
     for (qsizetype t = 0; t < ownTokens.size(); ++t) {
         const ZPTextRange token = ownTokens.at(t);
         if (token.start < 0 || token.start + token.length > own.size())
             continue;
         const bool same = matched.value(t, false) || isBlank(QStringView(own).mid(token.start, token.length));
-        styled.backgrounds.append({token.start, token.length, same ? ZPTheme::diffTokenSame() : colors.token});
+        styled.backgrounds.append({token.start, token.length, same ? ZPDiffColor::DiffTokenSame : colors.token});
     }
     return styled;
 }

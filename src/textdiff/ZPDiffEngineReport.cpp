@@ -1,6 +1,6 @@
 #include "textdiff/ZPDiffEngine.h"
 
-#include "ui/ZPTheme.h"
+#include "core/ZPFormat.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -70,11 +70,22 @@ QTextOption wrappingOption(Qt::Alignment alignment)
     return option;
 }
 
+// The fonts Debian ships with the program's dependencies; the style hint
+// picks a near match where they are missing.
+QFont reportFont(const QString &family, QFont::StyleHint hint, int pixelSize, QFont::Weight weight)
+{
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPixelSize(pixelSize);  // one pixel is one point at 72 dots per inch
+    font.setWeight(weight);
+    return font;
+}
+
 struct Fonts {
-    QFont title = ZPTheme::fontOfSize(18, QFont::DemiBold);
-    QFont heading = ZPTheme::fontOfSize(11, QFont::DemiBold);
-    QFont small = ZPTheme::regularFontOfSize(8);
-    QFont code = ZPTheme::monoFontOfSize(8);
+    QFont title = reportFont(QStringLiteral("DejaVu Sans"), QFont::SansSerif, 18, QFont::DemiBold);
+    QFont heading = reportFont(QStringLiteral("DejaVu Sans"), QFont::SansSerif, 11, QFont::DemiBold);
+    QFont small = reportFont(QStringLiteral("DejaVu Sans"), QFont::SansSerif, 8, QFont::Normal);
+    QFont code = reportFont(QStringLiteral("DejaVu Sans Mono"), QFont::Monospace, 8, QFont::Normal);
 };
 
 // One report being written: the painter, the page count and the running
@@ -104,7 +115,7 @@ public:
         block(QStringLiteral("Zephyne File Compare"), m_fonts.title, grey(0.12), 22, 26);
         const QLocale locale;
         const QString when = locale.toString(QDateTime::currentDateTime(),
-                                             ZPTheme::mediumDateFormat() + QLatin1Char(' ')
+                                             ZPFormat::mediumDateFormat() + QLatin1Char(' ')
                                                  + locale.timeFormat(QLocale::ShortFormat));
         block(QStringLiteral("Exported %1").arg(when), m_fonts.small, grey(0.38), 12, 22);
         const QString none = QStringLiteral("\u2014");

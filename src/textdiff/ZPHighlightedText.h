@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -13,19 +11,30 @@ struct ZPTextRange {
     friend bool operator==(const ZPTextRange &, const ZPTextRange &) = default;
 };
 
+// The palette colours of a compared line, by name. The view that paints the
+// line takes their values from the theme, so the engine holds no colours.
+enum class ZPDiffColor {
+    DiffSame,
+    DiffAdded,
+    DiffRemoved,
+    DiffModified,
+    DiffTokenSame,
+    DiffTokenChangedLeft,
+    DiffTokenChangedRight,
+};
+
 // A background colour over a span of a line.
 struct ZPHighlightRange {
     qsizetype start = 0;
     qsizetype length = 0;
-    QColor background;
+    ZPDiffColor background = ZPDiffColor::DiffSame;
 };
 
-// One side of a row as the difference view paints it: the text in its font
-// and colour, and the backgrounds over it. Later backgrounds paint over
-// earlier ones, so the line background comes first and word colours after it.
+// One side of a row as the difference view paints it: the text and the
+// backgrounds over it, in the view's font and text colour. Later backgrounds
+// paint over earlier ones, so the line background comes first and word
+// colours after it.
 struct ZPHighlightedText {
     QString text;
-    QFont font;
-    QColor foreground;
     QList<ZPHighlightRange> backgrounds;
 };

@@ -1,16 +1,15 @@
 #include "store/ZPAppSettings.h"
 #include "support/ZPScopedSettings.h"
 #include "textdiff/ZPDiffEngine.h"
-#include "ui/ZPTheme.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // The colour shown on top at each character: later backgrounds win.
-QList<QColor> topColors(const ZPHighlightedText &styled)
+QList<ZPDiffColor> topColors(const ZPHighlightedText &styled)
 {
-    QList<QColor> colors(styled.text.size());
+    QList<ZPDiffColor> colors(styled.text.size(), ZPDiffColor::DiffSame);
     for (const ZPHighlightRange &range : styled.backgrounds) {
         for (qsizetype i = range.start; i < range.start + range.length; ++i)
             colors[i] = range.background;
@@ -19,9 +18,9 @@ QList<QColor> topColors(const ZPHighlightedText &styled)
 }
 
 // The characters whose top colour is the given one, in order.
-QString charactersIn(const ZPHighlightedText &styled, const QColor &color)
+QString charactersIn(const ZPHighlightedText &styled, ZPDiffColor color)
 {
-    const QList<QColor> colors = topColors(styled);
+    const QList<ZPDiffColor> colors = topColors(styled);
     QString picked;
     for (qsizetype i = 0; i < styled.text.size(); ++i) {
         if (colors.at(i) == color)
@@ -42,25 +41,25 @@ struct WholeLineCase {
     qint64 kind;
     bool isLeft;
     QString other;
-    QColor expected;
+    ZPDiffColor expected;
 };
 
 TEST(DiffHighlight, rows_without_word_alignment_take_one_colour_over_the_whole_line)
 {
     const QList<WholeLineCase> cases{
-        {"same", ZPDiffRow::Same, true, QStringLiteral("x"), ZPTheme::diffSame()},
-        {"added", ZPDiffRow::Added, false, QString(), ZPTheme::diffTokenChangedRight()},
-        {"removed", ZPDiffRow::Removed, true, QString(), ZPTheme::diffTokenChangedLeft()},
-        {"modified, other side empty", ZPDiffRow::Modified, false, QString(), ZPTheme::diffTokenChangedRight()},
-        {"modified, line of 801", ZPDiffRow::Modified, true, QStringLiteral("b"), ZPTheme::diffModified()},
+        {"same", ZPDiffRow::Same, true, QStringLiteral("x"), ZPDiffColor::DiffSame},
+        {"added", ZPDiffRow::Added, false, QString(), ZPDiffColor::DiffTokenChangedRight},
+        {"removed", ZPDiffRow::Removed, true, QString(), ZPDiffColor::DiffTokenChangedLeft},
+        {"modified, other side empty", ZPDiffRow::Modified, false, QString(), ZPDiffColor::DiffTokenChangedRight},
+        {"modified, line of 801", ZPDiffRow::Modified, true, QStringLiteral("b"), ZPDiffColor::DiffModified},
     };
     for (const WholeLineCase &testCase : cases) {
-        const QString own = testCase.expected == ZPTheme::diffModified() ? QString(801, QLatin1Char('a'))
+        const QString own = testCase.expected == ZPDiffColor::DiffModified ? QString(801, QLatin1Char('a'))
                                                                          : QStringLiteral("one two");
         const ZPHighlightedText styled =
             ZPDiffEngine::highlightedText(own, testCase.other, testCase.isLeft, testCase.kind);
         EXPECT_EQ(charactersIn(styled, testCase.expected), own) << testCase.name;
-        EXPECT_EQ(styled.foreground, ZPTheme::primaryText()) << testCase.name;
+        EXPECT_FALSE(styled.backgrounds.isEmpty()) << testCase.name;
     }
 }
 
@@ -75,11 +74,11 @@ TEST(DiffHighlight, modified_row_marks_only_the_words_without_a_counterpart)
     const QString left = QStringLiteral("the quick fox");
     const QString right = QStringLiteral("the slow fox");
     const ZPHighlightedText onLeft = ZPDiffEngine::highlightedText(left, right, true, ZPDiffRow::Modified);
-    EXPECT_EQ(charactersIn(onLeft, ZPTheme::diffTokenChangedLeft()), QStringLiteral("quick"));
-    EXPECT_EQ(charactersIn(onLeft, ZPTheme::diffTokenSame()), QStringLiteral("the  fox"));
+    EXPECT_EQ(charactersIn(onLeft, ZPDiffColor::DiffTokenChangedLeft), QStringLiteral("quick"));
+    EXPECT_EQ(charactersIn(onLeft, ZPDiffColor::DiffTokenSame), QStringLiteral("the  fox"));
     const ZPHighlightedText onRight = ZPDiffEngine::highlightedText(right, left, false, ZPDiffRow::Modified);
-    EXPECT_EQ(charactersIn(onRight, ZPTheme::diffTokenChangedRight()), QStringLiteral("slow"));
-    EXPECT_EQ(charactersIn(onRight, ZPTheme::diffTokenSame()), QStringLiteral("the  fox"));
+    EXPECT_EQ(charactersIn(onRight, ZPDiffColor::DiffTokenChangedRight), QStringLiteral("slow"));
+    EXPECT_EQ(charactersIn(onRight, ZPDiffColor::DiffTokenSame), QStringLiteral("the  fox"));
 }
 
 TEST(DiffHighlight, ignore_case_matches_words_that_differ_in_case)
@@ -89,7 +88,7 @@ TEST(DiffHighlight, ignore_case_matches_words_that_differ_in_case)
     const ZPHighlightedText styled = ZPDiffEngine::highlightedText(QStringLiteral("Fox jumps"),
                                                                    QStringLiteral("fox runs"), true,
                                                                    ZPDiffRow::Modified);
-    EXPECT_EQ(charactersIn(styled, ZPTheme::diffTokenChangedLeft()), QStringLiteral("jumps"));
+    EXPECT_EQ(charactersIn(styled, ZPDiffColor::DiffTokenChangedLeft), QStringLiteral("jumps"));
 }
 
 } // namespace

@@ -259,7 +259,7 @@ QString ZPDiffEngine::mergedTextFromResult(const ZPDiffResult &result, bool pref
     lines.reserve(result.rows.size());
     for (const ZPDiffRow &row : result.rows) {
         switch (row.kind) {
-        case ZPDiffRow::Same:
+        case ZPDiffRow::Same: lines.append(preferRight ? row.rightText : row.leftText); break;
         case ZPDiffRow::Removed: lines.append(row.leftText); break;
         case ZPDiffRow::Added: lines.append(row.rightText); break;
         case ZPDiffRow::Modified: lines.append(preferRight ? row.rightText : row.leftText); break;

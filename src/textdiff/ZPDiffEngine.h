@@ -52,8 +52,10 @@ public:
     static ZPDiffResult compareLeftText(const QString &left, const QString &right, const ZPLineOptions &options);
 
     // Both texts of a comparison as one: the merged text takes one line per row
-    // (a modified row's right line when preferRight), the combined text keeps
-    // both lines of a modified row.
+    // (a modified row's right line when preferRight), and equal rows in the
+    // form of the side it prefers, so lines that matched only by ignoring white
+    // space or case keep the form of the file being written; the combined text
+    // keeps both lines of a modified row.
     static QString mergedTextFromResult(const ZPDiffResult &result, bool preferRight);
     static QString combinedTextFromResult(const ZPDiffResult &result);
 

@@ -210,10 +210,13 @@ TEST(ZPDiffEngineMergedText, takes_one_line_per_row)
     EXPECT_EQ(ZPDiffEngine::mergedTextFromResult(result, true), QStringLiteral("a\nx\ny\nz"));
 }
 
-TEST(ZPDiffEngineMergedText, same_rows_take_the_left_form)
+// Lines equal only under ignore-whitespace or ignore-case: moving changes
+// into a file must not rewrite its own lines in the other file's form.
+TEST(ZPDiffEngineMergedText, same_rows_keep_the_form_of_the_side_written)
 {
-    const ZPDiffResult result = resultOf({same(1, 1, "A b", "ab")});
-    EXPECT_EQ(ZPDiffEngine::mergedTextFromResult(result, true), QStringLiteral("A b"));
+    const ZPDiffResult result = resultOf({same(1, 1, "A b", "ab"), added(2, "new")});
+    EXPECT_EQ(ZPDiffEngine::mergedTextFromResult(result, false), QStringLiteral("A b\nnew"));
+    EXPECT_EQ(ZPDiffEngine::mergedTextFromResult(result, true), QStringLiteral("ab\nnew"));
 }
 
 TEST(ZPDiffEngineCombinedText, keeps_both_sides_of_modified_rows)

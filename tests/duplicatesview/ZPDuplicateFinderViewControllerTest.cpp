@@ -124,6 +124,17 @@ protected:
     ZPDuplicateFinderViewController controller;
 };
 
+TEST_F(DuplicateFinderView, before_a_scan_the_section_shows_its_first_texts_and_the_empty_state)
+{
+    EXPECT_TRUE(controller.isShowingEmptyState());
+    EXPECT_EQ(controller.pathLabel()->fullText(), QStringLiteral("No folders selected"));
+    EXPECT_EQ(controller.removeAllButton()->text(), QStringLiteral("Remove duplicates"));
+    EXPECT_EQ(controller.summaryLabel()->fullText(), QStringLiteral("0 duplicate groups"));
+    EXPECT_EQ(controller.chip(ZPDuplicateEngine::kCategoryOthers)->text(), QStringLiteral("Others\n0 groups · 0 B"));
+    EXPECT_EQ(controller.previewTitleLabel()->fullText(), QStringLiteral("Preview"));
+    EXPECT_TRUE(controller.progressStrip()->isHidden());
+}
+
 TEST_F(DuplicateFinderView, a_scan_lists_groups_with_chips_summary_progress_and_a_history_entry)
 {
     controller.scanURLs({QUrl::fromLocalFile(tree.root())});

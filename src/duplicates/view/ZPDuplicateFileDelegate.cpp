@@ -27,9 +27,9 @@ void ZPDuplicateFileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     const bool keep = index.data(ZPDuplicateFileListModel::KeepRole).toBool();
     const QRect button = ZPDuplicateFileListView::keepButtonRect(option.rect);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(keep ? ZPTheme::buttonFill() : ZPTheme::dangerFill());
-    painter->drawRoundedRect(QRectF(button), 6, 6);
+    painter->setPen(QPen(keep ? ZPTheme::separator() : ZPTheme::danger(), 1));
+    painter->setBrush(ZPTheme::buttonFill());
+    painter->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter->setFont(ZPTheme::mediumFontOfSize(15));
     painter->setPen(keep ? ZPTheme::secondaryText() : ZPTheme::danger());
     painter->drawText(button, Qt::AlignCenter, keepGlyph(keep));

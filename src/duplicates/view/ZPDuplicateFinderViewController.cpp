@@ -42,6 +42,7 @@ constexpr int kProgressBarWidth = 220;
 constexpr int kPreviewHeight = ZPDuplicatePreviewLoader::kMaxShownHeight + 4;
 constexpr int kIconPoints = 128;
 constexpr int kSpacing = 10;
+constexpr int kGroupPaneWidth = 440;
 // Paths named one by one in a message before "and N more".
 constexpr qsizetype kNamedPathLimit = 5;
 constexpr qsizetype kNamedUnreadableLimit = 20;
@@ -77,8 +78,10 @@ ZPDuplicateFinderViewController::ZPDuplicateFinderViewController(QWidget *parent
     auto *splitter = new QSplitter(Qt::Horizontal, contentArea());
     splitter->addWidget(buildGroupPane());
     splitter->addWidget(buildDetailPane());
+    splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kGroupPaneWidth, kGroupPaneWidth});
     content->addWidget(splitter, 1);
     connectViews();
 
@@ -88,7 +91,8 @@ ZPDuplicateFinderViewController::ZPDuplicateFinderViewController(QWidget *parent
     m_lastKeepStrategy = settings->duplicateKeepStrategy();
     connect(ZPAppSettings::shared(), &ZPAppSettings::didChange, this, [this] { appSettingsDidChange(); });
     m_autoSelectButton->setText(ZPDuplicateFinderTexts::autoSelectTitle(m_lastKeepStrategy));
-    refreshVisibleGroups();
+    m_summaryLabel->setFullText(QStringLiteral("0 duplicate groups"));
+    refreshCategoryChips();
     presentEmptyState();
 }
 
@@ -162,6 +166,7 @@ QWidget *ZPDuplicateFinderViewController::buildSummaryRow()
 QWidget *ZPDuplicateFinderViewController::buildGroupPane()
 {
     m_groupList = new ZPGroupTableView(contentArea());
+    m_groupList->setMinimumWidth(kGroupPaneWidth * 3 / 4);
     m_groupList->setModel(m_groupModel);
     m_groupList->setItemDelegate(new ZPDuplicateGroupDelegate(m_groupList));
     return m_groupList;

@@ -355,6 +355,23 @@ TEST_F(DuplicateFinderView, a_photo_preview_fits_its_box_and_a_text_file_shows_i
     EXPECT_EQ(controller.previewView()->shownSize(), QSize(128, 128));
 }
 
+TEST_F(DuplicateFinderView, folders_left_out_of_the_scan_are_counted_and_listed_on_request)
+{
+    EXPECT_TRUE(controller.unreadableButton()->isHidden());
+    const QString missing = tree.path(QStringLiteral("gone"));
+    controller.scanURLs({QUrl::fromLocalFile(tree.root()), QUrl::fromLocalFile(missing)});
+    waitUntilIdle();
+    EXPECT_EQ(controller.pathLabel()->fullText(), tree.root() + QStringLiteral("  +  ") + missing);
+    EXPECT_EQ(controller.state().allGroups().size(), 3);
+    EXPECT_FALSE(controller.unreadableButton()->isHidden());
+    EXPECT_EQ(controller.unreadableButton()->text(),
+              QStringLiteral("1 item could not be read and was left out of the scan."));
+    DialogAnswerer answerer(true);
+    controller.unreadableButton()->click();
+    ASSERT_EQ(answerer.messages.size(), 1);
+    EXPECT_TRUE(answerer.messages[0].startsWith(missing + QStringLiteral(" — "))) << qPrintable(answerer.messages[0]);
+}
+
 TEST_F(DuplicateFinderView, leaving_the_folders_stops_the_scan_and_drops_its_result)
 {
     writeSlowCopies(tree);

@@ -229,19 +229,21 @@ void ZPDuplicateFinderViewController::startScan(const QList<QUrl> &folders)
     m_scanning = true;
     showProgress(QStringLiteral("Starting scan…"), 0);
     showSectionTitle();
-    const ZPAppSettings *settings = ZPAppSettings::shared();
-    m_lastIncludeHidden = settings->includeHiddenFiles();
-    m_lastFollowSymlinks = settings->followSymlinks();
+    const ZPDuplicateScanOptions options = ZPDuplicateEngine::scanOptionsFromSettings();
+    m_lastIncludeHidden = options.scan.includeHidden;
+    m_lastFollowSymlinks = options.scan.followSymlinks;
 
+    // A newer scan, or leaving these folders, raises this scan's stop flag.
     m_scanRunner.stop();
     const auto relay = m_scanRunner.progressRelay<StripProgress>(
         [this](const StripProgress &progress) { showProgress(progress.status, progress.fraction); });
     m_scanRunner.runAlongside(
-        [folders, relay](const ZPTaskContext &) {
+        [folders, options, relay](const ZPTaskContext &context) {
             ScanResult result;
             result.groups = ZPDuplicateEngine::scanURLs(
-                folders, [&relay](const QString &status, double fraction) { relay.report({status, fraction}); },
-                &result.unreadable);
+                folders, options,
+                [&relay](const QString &status, double fraction) { relay.report({status, fraction}); },
+                &context.stopFlag(), &result.unreadable);
             return result;
         },
         [this](ScanResult result) { applyScanResult(std::move(result)); });

@@ -169,6 +169,19 @@ TEST(DuplicateFinderTexts, history_title_progress_and_category_titles)
         EXPECT_EQ(ZPDuplicateEngine::categoryTitle(category), titles[category]) << category;
 }
 
+TEST(DuplicateFinderTexts, a_removal_message_names_the_first_five_copies_that_stayed)
+{
+    ZPDuplicateRemovalOutcome outcome;
+    outcome.movedCount = 3;
+    for (int index = 0; index < 7; ++index)
+        outcome.failures.append({QStringLiteral("/d/f%1").arg(index), QStringLiteral("no Trash on this drive")});
+    const QStringList lines = ZPDuplicateFinderTexts::removalFailureMessage(outcome).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("7 of 10 files stayed where they were:"));
+    EXPECT_EQ(lines[5], QStringLiteral("/d/f4 — no Trash on this drive"));
+    EXPECT_EQ(lines[6], QStringLiteral("and 2 more"));
+}
+
 struct ClickCase {
     const char *name;
     bool rowIsSelected;

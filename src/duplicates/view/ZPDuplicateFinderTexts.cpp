@@ -11,6 +11,9 @@ namespace {
 
 constexpr qint64 kKeepOldest = 1;
 constexpr qint64 kKeepLargest = 2;
+// Paths named one by one in a message before "and N more".
+constexpr qsizetype kNamedFailureLimit = 5;
+constexpr qsizetype kNamedUnreadableLimit = 20;
 
 struct CategoryTotals {
     qint64 groups = 0;
@@ -32,6 +35,16 @@ CategoryTotals totalsOf(qint64 category, const ZPDuplicateScanStats &stats)
 QString countOf(qsizetype count, const char *singular, const char *plural)
 {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
+QString pathLines(const QList<std::pair<QString, QString>> &entries, qsizetype limit)
+{
+    QStringList lines;
+    for (qsizetype index = 0; index < std::min(entries.size(), limit); ++index)
+        lines.append(QStringLiteral("%1 — %2").arg(entries[index].first, entries[index].second));
+    if (entries.size() > limit)
+        lines.append(QStringLiteral("and %1 more").arg(entries.size() - limit));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -137,4 +150,23 @@ QString ZPDuplicateFinderTexts::unreadableSummary(qsizetype count)
 {
     return QStringLiteral("%1 could not be read and %2 left out of the scan.")
         .arg(countOf(count, "item", "items"), count == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
+
+QString ZPDuplicateFinderTexts::unreadableList(const QList<ZPUnreadablePath> &unreadable)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (const ZPUnreadablePath &entry : unreadable)
+        entries.append({entry.path, entry.reason});
+    return pathLines(entries, kNamedUnreadableLimit);
+}
+
+QString ZPDuplicateFinderTexts::removalFailureMessage(const ZPDuplicateRemovalOutcome &outcome)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (const ZPRemovalFailure &failure : outcome.failures)
+        entries.append({failure.path, failure.reason});
+    return QStringLiteral("%1 of %2 files stayed where they were:\n%3")
+        .arg(outcome.failures.size())
+        .arg(outcome.movedCount + outcome.failures.size())
+        .arg(pathLines(entries, kNamedFailureLimit));
 }

@@ -2,6 +2,8 @@
 
 #include "duplicates/ZPDuplicateGroup.h"
 #include "duplicates/ZPDuplicateScanStats.h"
+#include "duplicates/ZPUnreadablePath.h"
+#include "duplicates/view/ZPDuplicateRemover.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +42,10 @@ public:
 
     static QString confirmRemovalMessage(qsizetype fileCount);
     static QString loseEveryCopyMessage(qsizetype groupCount, qsizetype fileCount);
-    // "3 files could not be read and were left out of the scan."
+    // "3 items could not be read and were left out of the scan."
     static QString unreadableSummary(qsizetype count);
+    // "path — reason" per line, the first 20, then "and N more".
+    static QString unreadableList(const QList<ZPUnreadablePath> &unreadable);
+    // How many copies stayed, with the first five paths and reasons.
+    static QString removalFailureMessage(const ZPDuplicateRemovalOutcome &outcome);
 };

@@ -43,21 +43,7 @@ constexpr int kPreviewHeight = ZPDuplicatePreviewLoader::kMaxShownHeight + 4;
 constexpr int kIconPoints = 128;
 constexpr int kSpacing = 10;
 constexpr int kGroupPaneWidth = 440;
-// Paths named one by one in a message before "and N more".
-constexpr qsizetype kNamedPathLimit = 5;
-constexpr qsizetype kNamedUnreadableLimit = 20;
-
 const QString kRemoveCurrentTitle = QStringLiteral("Remove current duplicates");
-
-QString pathLines(const QList<std::pair<QString, QString>> &entries, qsizetype limit)
-{
-    QStringList lines;
-    for (qsizetype index = 0; index < std::min(entries.size(), limit); ++index)
-        lines.append(QStringLiteral("%1 — %2").arg(entries[index].first, entries[index].second));
-    if (entries.size() > limit)
-        lines.append(QStringLiteral("and %1 more").arg(entries.size() - limit));
-    return lines.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -451,11 +437,8 @@ void ZPDuplicateFinderViewController::refreshUnreadableButton()
 
 void ZPDuplicateFinderViewController::showUnreadablePaths()
 {
-    QList<std::pair<QString, QString>> entries;
-    for (const ZPUnreadablePath &entry : m_unreadable)
-        entries.append({entry.path, entry.reason});
     ZPDialog::informTitle(ZPDuplicateFinderTexts::unreadableSummary(m_unreadable.size()),
-                          pathLines(entries, kNamedUnreadableLimit));
+                          ZPDuplicateFinderTexts::unreadableList(m_unreadable));
 }
 
 // Keep marks ----------------------------------------------------------------
@@ -559,15 +542,8 @@ void ZPDuplicateFinderViewController::reportRemovalFailures(const ZPDuplicateRem
 {
     if (outcome.failures.isEmpty())
         return;
-    QList<std::pair<QString, QString>> entries;
-    for (const ZPRemovalFailure &failure : outcome.failures)
-        entries.append({failure.path, failure.reason});
-    const qsizetype total = outcome.movedCount + outcome.failures.size();
     ZPDialog::informTitle(QStringLiteral("Some files were not moved to the Trash"),
-                          QStringLiteral("%1 of %2 files stayed where they were:\n%3")
-                              .arg(outcome.failures.size())
-                              .arg(total)
-                              .arg(pathLines(entries, kNamedPathLimit)));
+                          ZPDuplicateFinderTexts::removalFailureMessage(outcome));
 }
 
 // Files ---------------------------------------------------------------------

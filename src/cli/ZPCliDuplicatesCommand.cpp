@@ -36,13 +36,6 @@ constexpr qint64 kProgressRedrawMilliseconds = 100;
 // Unreadable paths named one by one on standard error before their count.
 constexpr qsizetype kNamedUnreadableLimit = 10;
 
-const char *const kCategoryNames[] = {"Others", "Images", "Videos", "Audios", "Documents", "Archives", "Others"};
-
-QString categoryName(qint64 category)
-{
-    return QString::fromLatin1(category >= 1 && category <= 6 ? kCategoryNames[category] : kCategoryNames[0]);
-}
-
 // A date as the local wall-clock time and its offset from UTC. localtime_r
 // reads the time zone once; converting through QDateTime would look at the
 // zone file again for every one of thousands of dates.
@@ -238,7 +231,7 @@ QByteArray textOf(const QList<ZPDuplicateGroup> &groups, bool colour)
     for (const ZPDuplicateGroup &group : groups) {
         text += QStringLiteral("%1%2 copies of %3, %4 (%5), %6 reclaimable%7\n")
                     .arg(bold).arg(group.files.size()).arg(printablePath(group.displayName))
-                    .arg(ZPFormat::formatBytes(group.fileSize), categoryName(group.category),
+                    .arg(ZPFormat::formatBytes(group.fileSize), ZPDuplicateEngine::categoryTitle(group.category),
                          ZPFormat::formatBytes(group.reclaimableSize()), plain);
         for (const ZPDuplicateFile &file : group.files) {
             text += file.keep ? QStringLiteral("  %1keep%2    ").arg(green, plain) : QStringLiteral("  remove  ");

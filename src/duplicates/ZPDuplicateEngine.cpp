@@ -26,6 +26,8 @@ ZPDuplicateFile fileOf(const ZPDuplicateScanRecord &record, const QString &final
     file.fileSize = record.size;
     file.modifiedDate = QDateTime::fromMSecsSinceEpoch(record.modifiedMSecs, Qt::UTC);
     file.sha256 = record.fullDigest ? ZPDuplicateEngine::hexFromDigest(*record.fullDigest) : finalHex;
+    file.identity = record.identity;
+    file.modifiedNSecs = record.modifiedNSecs;
     return file;
 }
 

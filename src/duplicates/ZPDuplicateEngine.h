@@ -99,6 +99,9 @@ public:
     static const QSet<QString> &textDocumentExts();
     // The category of a file: images, videos, audios, documents, archives, others.
     static qint64 categoryForPath(const QString &path);
+    // "Images", "Videos", "Audios", "Documents", "Archives", "Others"; any
+    // category outside 1 to 6 reads "Others".
+    static QString categoryTitle(qint64 category);
 
     // Orders each group's files by the keep strategy setting (0 newest, 1
     // oldest, 2 largest, others newest) and marks the first one to keep.

@@ -36,3 +36,15 @@ qint64 ZPDuplicateEngine::categoryForPath(const QString &path)
         return kCategoryArchives;
     return kCategoryOthers;
 }
+
+QString ZPDuplicateEngine::categoryTitle(qint64 category)
+{
+    switch (category) {
+    case kCategoryImages: return QStringLiteral("Images");
+    case kCategoryVideos: return QStringLiteral("Videos");
+    case kCategoryAudios: return QStringLiteral("Audios");
+    case kCategoryDocuments: return QStringLiteral("Documents");
+    case kCategoryArchives: return QStringLiteral("Archives");
+    default: return QStringLiteral("Others");
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duplicates/ZPFileIdentity.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,6 +12,11 @@ struct ZPDuplicateFile {
     QDateTime modifiedDate;  // content modification date, in UTC (shown in local time)
     QString sha256;          // lower-case hex digest under which the file was grouped
     bool keep = false;       // the copy to keep; the others are to be removed
+    // What the file was when the scan read it, so that removing it can first
+    // check it is still that file: device and inode, and the modification
+    // time to the nanosecond.
+    ZPFileIdentity identity;
+    qint64 modifiedNSecs = 0;
 
     friend bool operator==(const ZPDuplicateFile &, const ZPDuplicateFile &) = default;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duplicates/ZPFileIdentity.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -14,4 +16,9 @@ struct ZPDuplicateScanRecord {
     bool contentDigestDone = false;
     std::optional<QByteArray> contentDigest;  // size, head and tail; the whole content for small files
     std::optional<QByteArray> fullDigest;     // the whole content of a large file
+
+    // What the file was when it was listed: device and inode, and the
+    // modification time to the nanosecond.
+    ZPFileIdentity identity;
+    qint64 modifiedNSecs = 0;
 };

@@ -13,7 +13,7 @@ const QDateTime kMonday(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
 
 ZPDuplicateFile fileOf(const char *path, quint64 size, const QDateTime &modified, bool keep = false)
 {
-    return ZPDuplicateFile{QString::fromUtf8(path), size, modified, QStringLiteral("ab"), keep};
+    return ZPDuplicateFile{QString::fromUtf8(path), size, modified, QStringLiteral("ab"), keep, {}, 0};
 }
 
 ZPDuplicateGroup groupOf(qint64 category, quint64 size, QList<ZPDuplicateFile> files)

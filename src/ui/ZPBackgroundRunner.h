@@ -136,10 +136,18 @@ public:
         QtConcurrent::run(pool(), [work = std::move(work), context] {
             return std::make_shared<Result>(work(context));
         }).then(this, [this, generation, apply = std::move(apply)](std::shared_ptr<Result> result) {
-            --m_running;
-            if (isCurrent(generation))
-                apply(std::move(*result));
-            Q_EMIT finishedTask();
+            // Work that ends before the continuation is attached continues at
+            // once, inside run(); the extra hop makes every result arrive from
+            // the event loop, never in the middle of the caller's code.
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, apply, result] {
+                    --m_running;
+                    if (isCurrent(generation))
+                        apply(std::move(*result));
+                    Q_EMIT finishedTask();
+                },
+                Qt::QueuedConnection);
         });
     }
 

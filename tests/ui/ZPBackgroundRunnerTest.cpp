@@ -61,6 +61,17 @@ TEST(ZPBackgroundRunnerTest, ResultsAreAppliedOnTheMainThreadAlongsideTasksShare
     EXPECT_NE(workThread, qApp->thread());
 }
 
+TEST(ZPBackgroundRunnerTest, QuickWorkIsNeverAppliedInsideTheCallThatStartedIt)
+{
+    ZPBackgroundRunner runner;
+    int applied = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        runner.run([](const ZPTaskContext &) { return 1; }, [&](int) { ++applied; });
+        ASSERT_EQ(applied, attempt) << "applied during run()";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return applied == attempt + 1; }, 5000));
+    }
+}
+
 TEST(ZPBackgroundRunnerTest, StopDropsTheResultAndRaisesTheFlag)
 {
     ZPBackgroundRunner runner;

@@ -120,6 +120,23 @@ TEST_F(CliFolders, unreadable_folders_are_reported_on_standard_error_without_cha
     EXPECT_EQ(lines[2], QByteArray("zephyne-cli: 2 folders could not be read and were left out"));
 }
 
+// Writing the report starts Qt's offscreen platform, which warns when there
+// is no runtime folder; none of that may reach the tool's standard error.
+TEST_F(CliFolders, report_leaves_standard_error_to_the_tool_alone)
+{
+    tree.write(QStringLiteral("left/a.txt"), "a");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZP_CLI_PATH),
+                  {QStringLiteral("folders"), QStringLiteral("--report"), tree.path(QStringLiteral("report.pdf")), left(), right()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("report.pdf"))));
+}
+
 TEST_F(CliFolders, hidden_entries_follow_the_flag)
 {
     tree.write(QStringLiteral("left/.secret"), "x");

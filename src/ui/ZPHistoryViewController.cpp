@@ -37,6 +37,7 @@ ZPHistoryViewController::ZPHistoryViewController(QWidget *parent)
         ZPTheme::secondaryText(), this);
     m_emptyState->setAlignment(Qt::AlignCenter);
     m_emptyState->setWordWrap(true);
+    m_emptyState->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_clearButton->setFixedSize(kClearButtonWidth, kClearButtonHeight);
     // The page's margin is the table's; the header adds what brings the
     // heading and the button to their own distance from the edges.

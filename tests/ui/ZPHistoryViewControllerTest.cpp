@@ -47,6 +47,8 @@ TEST_F(HistoryViewTest, an_empty_history_says_so_in_place_of_the_table)
     view.show();
     EXPECT_TRUE(view.emptyStateLabel()->isVisible());
     EXPECT_FALSE(view.tableView()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.heading()->geometry().top(), 30) << "the text takes the table's place below the heading";
     ZPHistoryStore::shared()->addItemWithKind(1, {}, QStringLiteral("later"));
     view.reload();
     EXPECT_FALSE(view.emptyStateLabel()->isVisible());

@@ -2,6 +2,7 @@
 
 #include "app/ZPAboutWindow.h"
 #include "app/ZPFocusedEditing.h"
+#include "app/ZPHelpWindow.h"
 #include "app/ZPMainWindowController.h"
 #include "app/ZPSection.h"
 #include "store/ZPBookmarkStore.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -151,7 +151,13 @@ void AppDelegate::closeAbout()
 
 void AppDelegate::showHelp()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(ZEPHYNE_HELP_URL)));
+    if (!m_helpWindow) {
+        m_helpWindow = new ZPHelpWindow(m_mainWindow);
+        m_helpWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
 }
 
 void AppDelegate::installMenu(QMenuBar *menuBar)

@@ -8,6 +8,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class ZPAboutWindow;
+class ZPHelpWindow;
 class ZPMainWindowController;
 
 // Starts the application: the dark look, the main window and its menu bar,
@@ -41,6 +42,7 @@ public:
 
     ZPMainWindowController *mainWindowController() const { return m_mainWindow; }
     ZPAboutWindow *aboutWindow() const;
+    ZPHelpWindow *helpWindow() const { return m_helpWindow; }
     // The menu item with this exact title, for the tests and the shortcuts.
     QAction *menuItem(const QString &menuTitle, const QString &itemTitle) const;
 
@@ -56,4 +58,5 @@ private:
 
     ZPMainWindowController *m_mainWindow = nullptr;
     ZPAboutWindow *m_aboutWindow = nullptr;
+    ZPHelpWindow *m_helpWindow = nullptr;
 };

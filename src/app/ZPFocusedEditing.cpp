@@ -1,6 +1,8 @@
 #include "app/ZPFocusedEditing.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -22,6 +24,13 @@ bool ZPFocusedEditing::send(const char *slot)
     QWidget *focused = QApplication::focusWidget();
     if (!focused)
         return false;
+    // Labels let the user select text but have no copy slot of their own.
+    if (auto *label = qobject_cast<QLabel *>(focused); label && qstrcmp(slot, "copy") == 0) {
+        if (!label->hasSelectedText())
+            return false;
+        QApplication::clipboard()->setText(label->selectedText());
+        return true;
+    }
     const QByteArray signature = QByteArray(slot) + "()";
     if (focused->metaObject()->indexOfMethod(signature.constData()) < 0)
         return false;

@@ -3,7 +3,8 @@
 class QWidget;
 
 // The standard editing commands of the menu bar, sent to the focused widget
-// when it has them (line edits and text views do).
+// when it has them (line edits and text views do); Copy also copies the text
+// selected in a label.
 class ZPFocusedEditing
 {
 public:

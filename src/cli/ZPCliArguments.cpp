@@ -104,7 +104,9 @@ std::optional<ZPCliArguments::SingleFile> ZPCliArguments::forFileCommand(const C
     if (!arguments)
         return std::nullopt;
     const QString operand = arguments->operands().at(0);
-    if (!ZPCliOperands::requireReadableFile(operand)) {
+    const bool readable = command.acceptsDocumentFolders ? ZPCliOperands::requireReadableDocument(operand)
+                                                         : ZPCliOperands::requireReadableFile(operand);
+    if (!readable) {
         *exitStatus = ZPCliOutput::kExitTrouble;
         return std::nullopt;
     }

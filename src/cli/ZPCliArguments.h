@@ -33,6 +33,9 @@ public:
         qsizetype minOperands;
         qsizetype maxOperands;    // -1: no limit
         QString operandsWanted;   // "two files, LEFT and RIGHT"
+        // A FILE may also be a folder whose name carries a document
+        // extension (a document saved as a folder, such as NOTES.rtfd).
+        bool acceptsDocumentFolders = false;
     };
 
     static ZPCliArguments parse(const QStringList &words, const Grammar &grammar);

@@ -33,8 +33,6 @@ const char kHelp[] =
 
 // Progress is redrawn at most this often; more would only cost terminal writes.
 constexpr qint64 kProgressRedrawMilliseconds = 100;
-// Unreadable paths named one by one on standard error before their count.
-constexpr qsizetype kNamedUnreadableLimit = 10;
 
 // A date as the local wall-clock time and its offset from UTC. localtime_r
 // reads the time zone once; converting through QDateTime would look at the
@@ -246,29 +244,6 @@ QByteArray textOf(const QList<ZPDuplicateGroup> &groups, bool colour)
     return text.toUtf8();
 }
 
-QString countOf(qsizetype count, const char *singular, const char *plural)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
-}
-
-void reportUnreadable(const QList<ZPUnreadablePath> &unreadable)
-{
-    if (unreadable.isEmpty())
-        return;
-    for (qsizetype index = 0; index < std::min(unreadable.size(), kNamedUnreadableLimit); ++index)
-        ZPCliOutput::reportPathError(unreadable[index].path, unreadable[index].reason);
-    const qsizetype folders = std::count_if(unreadable.cbegin(), unreadable.cend(),
-                                            [](const ZPUnreadablePath &entry) { return entry.isFolder; });
-    const qsizetype files = unreadable.size() - folders;
-    QStringList parts;
-    if (files > 0)
-        parts.append(countOf(files, "file", "files"));
-    if (folders > 0)
-        parts.append(countOf(folders, "folder", "folders"));
-    ZPCliOutput::reportError(QStringLiteral("%1 could not be read and %2 left out")
-                                 .arg(parts.join(QStringLiteral(" and ")), unreadable.size() == 1 ? "was" : "were"));
-}
-
 } // namespace
 
 int runDuplicatesCommand(const QStringList &words)
@@ -307,6 +282,6 @@ int runDuplicatesCommand(const QStringList &words)
         ZPCliOutput::writeOut(jsonOf(groups, unreadable));
     else
         ZPCliOutput::writeOut(textOf(groups, ZPCliOutput::shouldColourStandardOutput()));
-    reportUnreadable(unreadable);
+    ZPCliOutput::reportUnreadable(unreadable);
     return ZPCliOutput::kExitSuccess;
 }

@@ -302,6 +302,7 @@ int runFoldersCommand(const QStringList &words)
         progressReporter(request->progress, entries));
     if (entries >= kEntriesPerProgressUpdate)
         std::fputs("\n", stderr);
+    ZPCliOutput::reportUnreadable(result.unreadable);
 
     if (request->reportPath && !writeReport(*request, result))
         return ZPCliOutput::kExitTrouble;

@@ -64,7 +64,7 @@ QByteArray humanText(const QJsonObject &object)
 int runKindCommand(const QStringList &words)
 {
     const ZPCliArguments::Command command{QStringLiteral("kind"), kHelp, {{QStringLiteral("--json")}, {}},
-                                          1, 1, QStringLiteral("one FILE")};
+                                          1, 1, QStringLiteral("one FILE"), true};
     int exitStatus = 0;
     const std::optional<ZPCliArguments::SingleFile> file = ZPCliArguments::forFileCommand(command, words, &exitStatus);
     if (!file)

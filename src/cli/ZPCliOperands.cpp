@@ -1,6 +1,7 @@
 #include "cli/ZPCliOperands.h"
 
 #include "cli/ZPCliOutput.h"
+#include "extract/ZPDocumentText.h"
 
 #include <QFileInfo>
 
@@ -32,6 +33,22 @@ bool ZPCliOperands::requireReadableFile(const QString &path)
         return false;
     }
     const int descriptor = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        ZPCliOutput::reportPathError(path, systemReason(errno));
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+bool ZPCliOperands::requireReadableDocument(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(encoded.constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || !ZPDocumentText::isDocumentURL(QUrl::fromLocalFile(absolutePath(path))))
+        return requireReadableFile(path);
+    const int descriptor = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         ZPCliOutput::reportPathError(path, systemReason(errno));
         return false;

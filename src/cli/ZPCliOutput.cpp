@@ -2,11 +2,25 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+namespace {
+
+// Unreadable paths named one by one on standard error before their count.
+constexpr qsizetype kNamedUnreadableLimit = 10;
+
+QString countOf(qsizetype count, const char *singular, const char *plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
+} // namespace
 
 bool ZPCliOutput::isStandardOutputTerminal()
 {
@@ -43,6 +57,24 @@ void ZPCliOutput::writeJson(const QJsonDocument &document)
 void ZPCliOutput::reportPathError(const QString &path, const QString &reason)
 {
     writeError(QStringLiteral("zephyne-cli: %1: %2").arg(displayPath(path), reason));
+}
+
+void ZPCliOutput::reportUnreadable(const QList<ZPUnreadablePath> &unreadable)
+{
+    if (unreadable.isEmpty())
+        return;
+    for (qsizetype index = 0; index < std::min(unreadable.size(), kNamedUnreadableLimit); ++index)
+        reportPathError(unreadable[index].path, unreadable[index].reason);
+    const qsizetype folders = std::count_if(unreadable.cbegin(), unreadable.cend(),
+                                            [](const ZPUnreadablePath &entry) { return entry.isFolder; });
+    const qsizetype files = unreadable.size() - folders;
+    QStringList parts;
+    if (files > 0)
+        parts.append(countOf(files, "file", "files"));
+    if (folders > 0)
+        parts.append(countOf(folders, "folder", "folders"));
+    reportError(QStringLiteral("%1 could not be read and %2 left out")
+                    .arg(parts.join(QStringLiteral(" and ")), unreadable.size() == 1 ? "was" : "were"));
 }
 
 void ZPCliOutput::reportError(const QString &message)

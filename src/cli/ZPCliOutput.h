@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/ZPUnreadablePath.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QJsonDocument;
@@ -28,6 +31,9 @@ public:
     // "zephyne-cli: MESSAGE" on standard error.
     static void reportError(const QString &message);
     static void writeError(const QString &line);
+    // The first ten paths a scan left out, each with its reason, then
+    // "N files and M folders could not be read and were left out".
+    static void reportUnreadable(const QList<ZPUnreadablePath> &unreadable);
 
     // A path as the user should read it in messages.
     static QString displayPath(const QString &path);

@@ -47,7 +47,7 @@ QByteArray humanText(const QString &kind, const std::optional<QString> &text)
 int runTextCommand(const QStringList &words)
 {
     const ZPCliArguments::Command command{QStringLiteral("text"), kHelp, {{QStringLiteral("--json")}, {}},
-                                          1, 1, QStringLiteral("one FILE")};
+                                          1, 1, QStringLiteral("one FILE"), true};
     int exitStatus = 0;
     const std::optional<ZPCliArguments::SingleFile> file = ZPCliArguments::forFileCommand(command, words, &exitStatus);
     if (!file)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -37,6 +38,12 @@ QByteArray usage()
     return text;
 }
 
+// Standard error carries the tool's own lines only: Qt's diagnostics (such
+// as the offscreen platform's note on a missing runtime folder) are dropped.
+void dropQtMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
 QStringList wordsAfter(int argc, char **argv, int first)
 {
     QStringList words;
@@ -50,6 +57,7 @@ QStringList wordsAfter(int argc, char **argv, int first)
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(dropQtMessage);
     if (argc < 2) {
         std::fputs(usage().constData(), stderr);
         return ZPCliOutput::kExitTrouble;

@@ -3,7 +3,7 @@
 #include "duplicates/ZPDuplicateGroup.h"
 #include "duplicates/ZPDuplicateScanOptions.h"
 #include "duplicates/ZPDuplicateScanStats.h"
-#include "duplicates/ZPUnreadablePath.h"
+#include "core/ZPUnreadablePath.h"
 
 #include <QByteArray>
 #include <QList>

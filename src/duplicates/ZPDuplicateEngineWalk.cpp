@@ -1,5 +1,6 @@
 #include "duplicates/ZPDuplicateEngine.h"
 
+#include "core/ZPFolderReader.h"
 #include "duplicates/ZPDuplicateWalkState.h"
 
 #include <QFile>
@@ -8,11 +9,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,104 +18,40 @@ namespace {
 // The walk reports its count once per this many recorded files.
 constexpr qint64 kListingReportInterval = 24;
 
-struct FolderEntry {
-    QByteArray name;
-    unsigned char type = DT_UNKNOWN;
-    struct stat status {};
-    bool hasStatus = false;
-};
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 void noteUnreadable(ZPDuplicateWalkState &state, const QByteArray &nativePath, int error, bool isFolder)
 {
-    state.unreadable.append(ZPUnreadablePath{QFile::decodeName(nativePath), systemReason(error), isFolder});
+    state.unreadable.append(ZPUnreadablePath::fromError(nativePath, error, isFolder));
 }
 
-bool isHiddenName(const char *name)
+// A folder's entries sorted by name, or none when the folder cannot be read
+// or was entered before. A folder that turned into a link or a file since it
+// was listed is passed over without a word.
+std::optional<std::vector<ZPFolderReader::Entry>> readFolder(const QByteArray &nativePath,
+                                                             ZPFolderReader::FinalLink finalLink,
+                                                             ZPDuplicateWalkState &state)
 {
-    return name[0] == '.';
-}
-
-bool isDotOrDotDot(const char *name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-ZPFileIdentity identityOf(const struct stat &status)
-{
-    return ZPFileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
-}
-
-unsigned char entryTypeOf(const struct stat &status)
-{
-    if (S_ISDIR(status.st_mode))
-        return DT_DIR;
-    if (S_ISREG(status.st_mode))
-        return DT_REG;
-    if (S_ISLNK(status.st_mode))
-        return DT_LNK;
-    return DT_UNKNOWN;
-}
-
-QByteArray childPath(const QByteArray &folder, const QByteArray &name)
-{
-    QByteArray path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder);
-    if (!folder.endsWith('/'))
-        path.append('/');
-    path.append(name);
-    return path;
-}
-
-// Reads a folder's entries, sorted by name, with the status of every entry
-// that is not a folder (read relative to the open folder, which is cheap).
-// False when the folder cannot be read or was entered before.
-bool readFolder(const QByteArray &nativePath, int openFlags, ZPDuplicateWalkState &state, std::vector<FolderEntry> &entries)
-{
-    const int descriptor = ::open(nativePath.constData(), openFlags | O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno != ELOOP && errno != ENOTDIR)
-            noteUnreadable(state, nativePath, errno, true);
-        return false;
+    ZPFolderReader reader(nativePath, finalLink);
+    if (!reader.isOpen()) {
+        if (reader.error() != ELOOP && reader.error() != ENOTDIR)
+            noteUnreadable(state, nativePath, reader.error(), true);
+        return std::nullopt;
     }
-    struct stat folderStatus {};
-    if (::fstat(descriptor, &folderStatus) != 0 || state.visited.contains(identityOf(folderStatus))) {
-        ::close(descriptor);
-        return false;
+    if (state.visited.contains(reader.identity()))
+        return std::nullopt;
+    state.visited.insert(reader.identity());
+    std::optional<std::vector<ZPFolderReader::Entry>> entries = reader.readEntries(state.includeHidden);
+    if (!entries) {
+        noteUnreadable(state, nativePath, reader.error(), true);
+        return std::nullopt;
     }
-    state.visited.insert(identityOf(folderStatus));
-
-    DIR *folder = ::fdopendir(descriptor);
-    if (!folder) {
-        noteUnreadable(state, nativePath, errno, true);
-        ::close(descriptor);
-        return false;
-    }
-    while (const dirent *entry = ::readdir(folder)) {
-        if (isDotOrDotDot(entry->d_name) || (!state.includeHidden && isHiddenName(entry->d_name)))
-            continue;
-        FolderEntry found{QByteArray(entry->d_name), entry->d_type, {}, false};
-        if (found.type != DT_DIR && found.type != DT_LNK) {
-            found.hasStatus = ::fstatat(descriptor, entry->d_name, &found.status, AT_SYMLINK_NOFOLLOW) == 0;
-            if (found.hasStatus)
-                found.type = entryTypeOf(found.status);
-        }
-        entries.push_back(std::move(found));
-    }
-    ::closedir(folder);
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry &left, const FolderEntry &right) { return left.name < right.name; });
-    return true;
+    std::sort(entries->begin(), entries->end(),
+              [](const ZPFolderReader::Entry &left, const ZPFolderReader::Entry &right) { return left.name < right.name; });
+    return entries;
 }
 
 void recordFile(const QByteArray &nativePath, const struct stat &status, ZPDuplicateWalkState &state)
 {
-    const ZPFileIdentity identity = identityOf(status);
+    const ZPFileIdentity identity = ZPFolderReader::identityOf(status);
     if (state.seen.contains(identity))
         return;
     state.seen.insert(identity);
@@ -157,22 +91,22 @@ void followLink(const QByteArray &nativePath, ZPDuplicateWalkState &state)
 // Walks one folder's entries in name order, each folder's contents right
 // after the folder itself. Subfolders are opened without following a link,
 // so a folder swapped for a link while the walk runs is not entered.
-void walkFolder(const QByteArray &nativePath, int openFlags, ZPDuplicateWalkState &state)
+void walkFolder(const QByteArray &nativePath, ZPFolderReader::FinalLink finalLink, ZPDuplicateWalkState &state)
 {
-    std::vector<FolderEntry> entries;
-    if (!readFolder(nativePath, openFlags, state, entries))
+    const std::optional<std::vector<ZPFolderReader::Entry>> entries = readFolder(nativePath, finalLink, state);
+    if (!entries)
         return;
-    for (const FolderEntry &entry : entries) {
+    for (const ZPFolderReader::Entry &entry : *entries) {
         if (state.isStopped())
             return;
-        const QByteArray path = childPath(nativePath, entry.name);
+        const QByteArray path = ZPFolderReader::childPath(nativePath, entry.name);
         switch (entry.type) {
-        case DT_DIR: walkFolder(path, O_NOFOLLOW, state); break;
-        case DT_LNK:
+        case ZPFolderReader::Type::Folder: walkFolder(path, ZPFolderReader::FinalLink::Refuse, state); break;
+        case ZPFolderReader::Type::Link:
             if (state.followSymlinks)
                 followLink(path, state);
             break;
-        case DT_REG:
+        case ZPFolderReader::Type::File:
             if (entry.hasStatus)
                 recordFile(path, entry.status, state);
             else
@@ -194,7 +128,7 @@ void ZPDuplicateEngine::collectFilesFromURL(const QByteArray &nativePath, ZPDupl
 {
     if (nativePath.isEmpty())
         return;
-    walkFolder(nativePath, 0, state);
+    walkFolder(nativePath, ZPFolderReader::FinalLink::Follow, state);
 }
 
 void ZPDuplicateEngine::addCollectedFileURL(const QByteArray &nativePath, ZPDuplicateWalkState &state)

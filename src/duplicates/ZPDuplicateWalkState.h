@@ -2,7 +2,7 @@
 
 #include "duplicates/ZPDuplicateEngine.h"
 #include "duplicates/ZPDuplicateScanRecord.h"
-#include "duplicates/ZPFileIdentity.h"
+#include "core/ZPFileIdentity.h"
 
 #include <QList>
 #include <QSet>

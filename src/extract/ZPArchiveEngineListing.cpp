@@ -168,6 +168,20 @@ QString decodedOutput(const QByteArray &bytes)
     return strictUtf8(bytes).value_or(QString::fromLatin1(bytes));
 }
 
+// The tool's first complaint: what follows it ("Error exit delayed from
+// previous errors", usage hints) only repeats that the listing failed, and a
+// message is one line wherever it is shown.
+QString firstComplaintOf(const QByteArray &standardError)
+{
+    const QStringList lines = decodedOutput(standardError).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            return trimmed;
+    }
+    return QString();
+}
+
 } // namespace
 
 ZPArchiveListing ZPArchiveEngine::listingForURL(const QUrl &url)
@@ -336,8 +350,8 @@ ZPArchiveListing ZPArchiveEngine::listingUsingTarAtURL(const QUrl &url)
     const QString output = decodedOutput(process.readAllStandardOutput());
     const bool failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
     if (failed || output.isEmpty()) {
-        const QString errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
-        return ZPArchiveListing::failure(errors.isEmpty() ? QStringLiteral("tar could not list this archive") : errors);
+        const QString complaint = firstComplaintOf(process.readAllStandardError());
+        return ZPArchiveListing::failure(complaint.isEmpty() ? QStringLiteral("tar could not list this archive") : complaint);
     }
     return listingFromToolOutput(output);
 }

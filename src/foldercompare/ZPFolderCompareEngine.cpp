@@ -209,16 +209,18 @@ private:
 struct ScannedSide {
     ZPPathRecords records;
     CaseGroups groups;
+    QList<ZPUnreadablePath> unreadable;
 };
 
 ScannedSide scanSide(const QUrl &folder, const ZPScanOptions &options, const ZPFolderCompareEngine::Progress &progress,
                      const std::atomic_bool *stop)
 {
     ZPPathRecords records;
-    QSet<QString> visited;
-    ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress, options, stop);
+    QSet<ZPFileIdentity> visited;
+    QList<ZPUnreadablePath> unreadable;
+    ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress, options, stop, &unreadable);
     CaseGroups groups(records);
-    return {std::move(records), std::move(groups)};
+    return {std::move(records), std::move(groups), std::move(unreadable)};
 }
 
 QString lastComponentOr(const QString &path, const QString &fallback)
@@ -261,20 +263,23 @@ QString ZPFolderCompareEngine::relativePathForURL(const QUrl &url, const QString
 }
 
 void ZPFolderCompareEngine::enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
-                                          QSet<QString> &visited, const Progress &progress)
+                                          QSet<ZPFileIdentity> &visited, const Progress &progress)
 {
     enumerateRoot(folder, prefix, records, visited, progress, ZPAppSettings::shared()->scanOptions());
 }
 
 void ZPFolderCompareEngine::enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
-                                          QSet<QString> &visited, const Progress &progress,
-                                          const ZPScanOptions &options, const std::atomic_bool *stop)
+                                          QSet<ZPFileIdentity> &visited, const Progress &progress,
+                                          const ZPScanOptions &options, const std::atomic_bool *stop,
+                                          QList<ZPUnreadablePath> *unreadable)
 {
     const QString path = folder.toLocalFile();
     if (path.isEmpty())
         return;
     ZPFolderWalker walker(records, visited, progress, options, stop);
     walker.walkRoot(path, prefix, path);
+    if (unreadable)
+        unreadable->append(walker.unreadable());
 }
 
 ZPFolderNode *ZPFolderCompareEngine::nodeForRelative(const QString &relative, NodeLookup &lookup, ZPFolderNode &root)
@@ -317,6 +322,7 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
     ZPFolderCompareResult result = resultWithRoot(left, right);
     if (isRaised(stop))
         return result;
+    result.unreadable = leftSide.unreadable + rightSide.unreadable;
     const ZPPathRecords &leftRecords = leftSide.records;
     const ZPPathRecords &rightRecords = rightSide.records;
     const CaseGroups &leftGroups = leftSide.groups;

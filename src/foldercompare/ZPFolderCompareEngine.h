@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ZPFileIdentity.h"
 #include "core/ZPScanOptions.h"
+#include "core/ZPUnreadablePath.h"
 #include "foldercompare/ZPFolderCompareResult.h"
 #include "foldercompare/ZPFolderError.h"
 #include "foldercompare/ZPFolderNode.h"
@@ -32,22 +34,25 @@ public:
     // The URL's path below rootPath, under `prefix` when one is given.
     static QString relativePathForURL(const QUrl &url, const QString &rootPath, const QString &prefix);
     // Walks the folder into `records` with the include-hidden and
-    // follow-symlinks settings; `visited` stops walking one folder twice.
+    // follow-symlinks settings; `visited` (folders by device and inode) stops
+    // walking one folder twice.
     static void enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
-                              QSet<QString> &visited, const Progress &progress);
+                              QSet<ZPFileIdentity> &visited, const Progress &progress);
     // The node for a relative path, created with its missing ancestors.
     static ZPFolderNode *nodeForRelative(const QString &relative, NodeLookup &lookup, ZPFolderNode &root);
     // Folders before files, then names in numeric-aware, case-insensitive order.
     static void sortTree(ZPFolderNode &node);
     // The same walk with the given options; a raised stop flag ends it at the
-    // next entry, with the records found so far.
+    // next entry, with the records found so far. The folders that could not
+    // be read are appended to *unreadable when given.
     static void enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
-                              QSet<QString> &visited, const Progress &progress, const ZPScanOptions &options,
-                              const std::atomic_bool *stop = nullptr);
+                              QSet<ZPFileIdentity> &visited, const Progress &progress, const ZPScanOptions &options,
+                              const std::atomic_bool *stop = nullptr, QList<ZPUnreadablePath> *unreadable = nullptr);
 
     // --- Comparison ---
 
-    // Never fails: a folder that cannot be read scans as empty. Reads the
+    // Never fails: a folder that cannot be read scans as empty and is listed
+    // in the result's unreadable folders. Reads the
     // include-hidden and follow-symlinks settings once, for both sides.
     static ZPFolderCompareResult compareLeftURL(const QUrl &left, const QUrl &right, const Progress &progress = {});
     // The same comparison with the given options. A raised stop flag ends

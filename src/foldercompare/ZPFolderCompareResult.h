@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/ZPUnreadablePath.h"
 #include "foldercompare/ZPFolderNode.h"
+
+#include <QList>
 
 #include <memory>
 
@@ -14,4 +17,7 @@ struct ZPFolderCompareResult {
     qint64 rightOnlyCount = 0;
     // Bytes of all right-side files minus bytes of all left-side files.
     qint64 netSizeChange = 0;
+    // The folders of either side that could not be read: they count as
+    // empty in the tree.
+    QList<ZPUnreadablePath> unreadable;
 };

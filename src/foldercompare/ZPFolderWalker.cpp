@@ -1,15 +1,13 @@
 #include "foldercompare/ZPFolderWalker.h"
 
+#include "core/ZPFolderReader.h"
 #include "foldercompare/ZPFileName.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 struct ZPFolderWalker::Entry {
     QByteArray nativeName;
@@ -21,22 +19,6 @@ struct ZPFolderWalker::Entry {
 
 namespace {
 
-bool isDotOrDotDot(const char *name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-QByteArray nativeJoin(const QByteArray &folder, const QByteArray &name)
-{
-    QByteArray path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder);
-    if (!folder.endsWith('/'))
-        path.append('/');
-    path.append(name);
-    return path;
-}
-
 // Every symbolic link in the path resolved and "." and ".." removed; empty
 // when the path does not exist.
 QByteArray canonicalNativePath(const QByteArray &path)
@@ -47,27 +29,9 @@ QByteArray canonicalNativePath(const QByteArray &path)
     return QByteArray(resolved);
 }
 
-// Fills in type and size from the directory entry, asking the file system
-// only where the entry does not tell (sizes, and types some file systems omit).
-bool describeEntry(int folderDescriptor, const dirent *found, ZPFolderWalker::Entry &entry)
-{
-    if (found->d_type == DT_DIR) {
-        entry.isDirectory = true;
-        return true;
-    }
-    struct stat status {};
-    if (::fstatat(folderDescriptor, found->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    entry.isDirectory = S_ISDIR(status.st_mode);
-    entry.isSymbolicLink = S_ISLNK(status.st_mode);
-    if (!entry.isDirectory)
-        entry.size = quint64(status.st_size);
-    return true;
-}
-
 } // namespace
 
-ZPFolderWalker::ZPFolderWalker(ZPPathRecords &records, QSet<QString> &visited, const Progress &progress,
+ZPFolderWalker::ZPFolderWalker(ZPPathRecords &records, QSet<ZPFileIdentity> &visited, const Progress &progress,
                                const ZPScanOptions &options, const std::atomic_bool *stop)
     : m_records(records), m_visited(visited), m_progress(progress), m_options(options), m_stop(stop)
 {
@@ -77,50 +41,54 @@ void ZPFolderWalker::walkRoot(const QString &folder, const QString &prefix, cons
 {
     if (folder.isEmpty())
         return;
-    const QByteArray nativeFolder = ZPFileName::encode(folder);
-    const QByteArray canonical = canonicalNativePath(nativeFolder);
-    if (!canonical.isEmpty()) {
-        const QString canonicalPath = ZPFileName::decode(canonical);
-        if (m_visited.contains(canonicalPath))
-            return;
-        m_visited.insert(canonicalPath);
-    }
-    walkFolder(nativeFolder, folder, prefix, entryBase);
+    walkFolder(ZPFileName::encode(folder), folder, prefix, entryBase, true);
 }
 
-QList<ZPFolderWalker::Entry> ZPFolderWalker::readFolder(const QByteArray &nativeFolder) const
+// A root already walked reads as empty. Entries whose status cannot be read
+// are passed over; a folder that turned into something else since it was
+// listed is too, without being counted as unreadable.
+QList<ZPFolderWalker::Entry> ZPFolderWalker::readFolder(const QByteArray &nativeFolder, bool isRoot)
 {
     QList<Entry> entries;
-    const int descriptor = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return entries;
-    DIR *folder = ::fdopendir(descriptor);
-    if (folder == nullptr) {
-        ::close(descriptor);
+    ZPFolderReader reader(nativeFolder);
+    if (!reader.isOpen()) {
+        if (reader.error() != ELOOP && reader.error() != ENOTDIR)
+            m_unreadable.append(ZPUnreadablePath::fromError(nativeFolder, reader.error(), true));
         return entries;
     }
-    while (const dirent *found = ::readdir(folder)) {
-        if (isDotOrDotDot(found->d_name) || (!m_options.includeHidden && found->d_name[0] == '.'))
-            continue;
+    if (isRoot) {
+        if (m_visited.contains(reader.identity()))
+            return entries;
+        m_visited.insert(reader.identity());
+    }
+    const std::optional<std::vector<ZPFolderReader::Entry>> found = reader.readEntries(m_options.includeHidden);
+    if (!found) {
+        m_unreadable.append(ZPUnreadablePath::fromError(nativeFolder, reader.error(), true));
+        return entries;
+    }
+    entries.reserve(qsizetype(found->size()));
+    for (const ZPFolderReader::Entry &listed : *found) {
         Entry entry;
-        if (!describeEntry(descriptor, found, entry))
+        entry.isDirectory = listed.type == ZPFolderReader::Type::Folder;
+        if (!entry.isDirectory && !listed.hasStatus)
             continue;
-        const qsizetype nameLength = qsizetype(std::strlen(found->d_name));
+        entry.isSymbolicLink = listed.type == ZPFolderReader::Type::Link;
+        if (!entry.isDirectory)
+            entry.size = quint64(listed.status.st_size);
         if (entry.isDirectory)
-            entry.nativeName = QByteArray(found->d_name, nameLength);
-        entry.name = ZPFileName::decode(found->d_name, nameLength);
+            entry.nativeName = listed.name;
+        entry.name = ZPFileName::decode(listed.name.constData(), listed.name.size());
         entries.append(std::move(entry));
     }
-    ::closedir(folder);
     return entries;
 }
 
 // The folder is read whole and closed before its subfolders are walked, so a
 // deep tree holds one open folder at a time.
 void ZPFolderWalker::walkFolder(const QByteArray &nativeFolder, const QString &folder,
-                                const QString &relativeFolder, const QString &entryFolder)
+                                const QString &relativeFolder, const QString &entryFolder, bool isRoot)
 {
-    const QList<Entry> entries = readFolder(nativeFolder);
+    const QList<Entry> entries = readFolder(nativeFolder, isRoot);
     for (const Entry &entry : entries) {
         if (isStopped())
             return;
@@ -134,7 +102,7 @@ void ZPFolderWalker::walkFolder(const QByteArray &nativeFolder, const QString &f
         }
         record({entry.isDirectory && !entry.isSymbolicLink, relative, absolute, entryPath, entry.size});
         if (entry.isDirectory && !entry.isSymbolicLink)
-            walkFolder(nativeJoin(nativeFolder, entry.nativeName), absolute, relative, entryPath);
+            walkFolder(ZPFolderReader::childPath(nativeFolder, entry.nativeName), absolute, relative, entryPath, false);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ZPFileIdentity.h"
 #include "core/ZPScanOptions.h"
+#include "core/ZPUnreadablePath.h"
 #include "foldercompare/ZPPathRecord.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -14,36 +17,40 @@
 // from the directory itself and its size with one lstat-style call, without
 // opening any file. Hidden entries (names beginning with ".") are left out
 // unless asked for; symbolic links are recorded as links unless following
-// them is asked for. Folders that cannot be read are passed over. A raised
-// stop flag ends the walk at the next entry.
+// them is asked for. Folders that cannot be read are passed over and listed
+// as unreadable. A raised stop flag ends the walk at the next entry.
 class ZPFolderWalker
 {
 public:
     using Progress = std::function<void(const QString &relativePath)>;
-    struct Entry;
 
-    ZPFolderWalker(ZPPathRecords &records, QSet<QString> &visited, const Progress &progress,
+    ZPFolderWalker(ZPPathRecords &records, QSet<ZPFileIdentity> &visited, const Progress &progress,
                    const ZPScanOptions &options, const std::atomic_bool *stop = nullptr);
 
     // Records every entry below `folder` with relative paths under `prefix`;
     // `entryBase` is `folder` as reached inside the scanned tree (pass the
-    // same string as `folder` when they are the same path). A folder
-    // whose canonical path is in the visited set is not walked again.
+    // same string as `folder` when they are the same path). A folder whose
+    // device and inode are in the visited set is not walked again.
     void walkRoot(const QString &folder, const QString &prefix, const QString &entryBase);
 
+    // The folders that could not be read, with the reason.
+    const QList<ZPUnreadablePath> &unreadable() const { return m_unreadable; }
+
 private:
+    struct Entry;
 
     void walkFolder(const QByteArray &nativeFolder, const QString &folder, const QString &relativeFolder,
-                    const QString &entryFolder);
-    QList<Entry> readFolder(const QByteArray &nativeFolder) const;
+                    const QString &entryFolder, bool isRoot);
+    QList<Entry> readFolder(const QByteArray &nativeFolder, bool isRoot);
     void recordFollowedLink(const Entry &entry, const QString &absolute, const QString &relative,
                             const QString &entryPath);
     void record(ZPPathRecord &&record);
     bool isStopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
     ZPPathRecords &m_records;
-    QSet<QString> &m_visited;
+    QSet<ZPFileIdentity> &m_visited;
     const Progress &m_progress;
     ZPScanOptions m_options;
     const std::atomic_bool *m_stop;
+    QList<ZPUnreadablePath> m_unreadable;
 };

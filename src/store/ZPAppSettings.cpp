@@ -1,7 +1,10 @@
 #include "store/ZPAppSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <memory>
 #include <optional>
@@ -20,12 +23,24 @@ const QString kMaxTextCompareBytesKey = QStringLiteral("zp.maxTextCompareBytes")
 QMutex storageMutex;
 std::optional<QString> storageFile;
 
+// Earlier versions kept the preferences in Zephyne.ini beside it: such a
+// file is taken over once, when there is no Zephyne.conf yet, and left as it is.
+QString userStorageFile()
+{
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      + QStringLiteral("/Zephyne"));
+    const QString current = folder.filePath(QStringLiteral("Zephyne.conf"));
+    const QString earlier = folder.filePath(QStringLiteral("Zephyne.ini"));
+    if (!QFile::exists(current) && QFile::exists(earlier))
+        QFile::copy(earlier, current);
+    return current;
+}
+
 std::unique_ptr<QSettings> openStorage()
 {
     QMutexLocker lock(&storageMutex);
     if (!storageFile)
-        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                           QStringLiteral("Zephyne"), QStringLiteral("Zephyne"));
+        return std::make_unique<QSettings>(userStorageFile(), QSettings::IniFormat);
     if (storageFile->isEmpty())
         return nullptr;
     return std::make_unique<QSettings>(*storageFile, QSettings::IniFormat);

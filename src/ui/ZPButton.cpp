@@ -128,6 +128,8 @@ void ZPButton::paintEvent(QPaintEvent *)
     painter.setPen(hasBorder ? QPen(look.border, 1) : Qt::NoPen);
     painter.setBrush(look.fill);
     painter.drawRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+    if (hasFocus())
+        paintFocusRing(painter);
     QColor title = look.title;
     if (!isEnabled())
         title.setAlphaF(title.alphaF() * 0.45f);
@@ -135,6 +137,16 @@ void ZPButton::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8);
     painter.drawText(rect(), Qt::AlignCenter, shown);
+}
+
+// Two points of the accent colour just inside the edge, following the corners.
+void ZPButton::paintFocusRing(QPainter &painter) const
+{
+    painter.save();
+    painter.setPen(QPen(ZPTheme::accent(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_cornerRadius - 1, m_cornerRadius - 1);
+    painter.restore();
 }
 
 void ZPButton::enterEvent(QEnterEvent *event)

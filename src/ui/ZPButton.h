@@ -7,6 +7,8 @@
 // The one push button of the interface, drawn flat in one of six styles
 // (0 standard, 1 primary, 2 destructive, 3 plain, 4 quiet, 5 muted accent)
 // with a hover look for styles 0, 1 and 2.
+class QPainter;
+
 class ZPButton : public QPushButton
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void paintFocusRing(QPainter &painter) const;
     bool showsHoverLook() const;
 
     qint64 m_style = kStandardStyle;

@@ -30,12 +30,20 @@ ZPHistoryViewController::ZPHistoryViewController(QWidget *parent)
                                               [this] { clear(); }, this))
 {
     ZPSectionPage::fillBackground(this, ZPTheme::contentBackground());
-    ZPLabel *heading = ZPThemeFactory::labelWithString(QStringLiteral("History"), 24, QFont::DemiBold,
-                                                       ZPTheme::primaryText(), this);
+    m_heading = ZPThemeFactory::labelWithString(QStringLiteral("History"), 24, QFont::DemiBold, ZPTheme::primaryText(),
+                                                this);
+    m_emptyState = ZPThemeFactory::labelWithString(
+        QStringLiteral("No comparisons or scans yet. Each one you run is listed here to run again."), 14, QFont::Normal,
+        ZPTheme::secondaryText(), this);
+    m_emptyState->setAlignment(Qt::AlignCenter);
+    m_emptyState->setWordWrap(true);
+    m_emptyState->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_clearButton->setFixedSize(kClearButtonWidth, kClearButtonHeight);
+    // The page's margin is the table's; the header adds what brings the
+    // heading and the button to their own distance from the edges.
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(kHeadingMargin, 0, kHeadingMargin - kTableMargin, 0);
-    header->addWidget(heading, 1, Qt::AlignVCenter);
+    header->setContentsMargins(kHeadingMargin - kTableMargin, 0, kHeadingMargin - kTableMargin, 0);
+    header->addWidget(m_heading, 1, Qt::AlignVCenter);
     header->addWidget(m_clearButton, 0, Qt::AlignVCenter);
 
     m_table->setFrameShape(QFrame::NoFrame);
@@ -54,6 +62,7 @@ ZPHistoryViewController::ZPHistoryViewController(QWidget *parent)
     layout->setSpacing(kTableGap);
     layout->addLayout(header);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_emptyState, 1);
     reload();
 }
 
@@ -89,6 +98,8 @@ void ZPHistoryViewController::reload()
         row->setData(ZPHistoryRowDelegate::kSubtitleRole, subtitleLine(item));
         row->setToolTip(item.paths().join(QLatin1Char('\n')));
     }
+    m_table->setVisible(!m_items.isEmpty());
+    m_emptyState->setVisible(m_items.isEmpty());
 }
 
 void ZPHistoryViewController::clear()

@@ -8,6 +8,7 @@
 class QListWidget;
 class QModelIndex;
 class ZPButton;
+class ZPLabel;
 
 // The History section: one card per recorded run, newest first. A
 // double-click (or Return) on a card re-runs it through the main window;
@@ -31,6 +32,9 @@ public:
     QList<ZPHistoryItem> items() const { return m_items; }
     QListWidget *tableView() const { return m_table; }
     ZPButton *clearButton() const { return m_clearButton; }
+    ZPLabel *heading() const { return m_heading; }
+    // Shown in place of the table while the history is empty.
+    ZPLabel *emptyStateLabel() const { return m_emptyState; }
 
 Q_SIGNALS:
     void didSelectItem(const ZPHistoryItem &item);
@@ -42,4 +46,6 @@ private:
     QList<ZPHistoryItem> m_items;
     QListWidget *m_table;
     ZPButton *m_clearButton;
+    ZPLabel *m_heading;
+    ZPLabel *m_emptyState;
 };

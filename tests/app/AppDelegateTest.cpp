@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/ZPAboutWindow.h"
+#include "app/ZPFocusedEditing.h"
+#include "app/ZPHelpWindow.h"
 #include "app/ZPMainWindowController.h"
 #include "support/ZPScopedDataFolder.h"
 #include "support/ZPScopedSettings.h"
@@ -9,6 +11,9 @@
 #include "ui/ZPSettingsViewController.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 
@@ -139,6 +144,32 @@ TEST_F(AppDelegateTest, about_window_is_built_once_and_shown_again_after_closing
     EXPECT_TRUE(about->isVisible());
     m_delegate.closeAbout();
     EXPECT_FALSE(about->isVisible());
+}
+
+// Help needs no installed copy and no desktop launcher: the page is built in.
+TEST_F(AppDelegateTest, help_shows_the_built_in_page)
+{
+    m_delegate.menuItem(QStringLiteral("Help"), QStringLiteral("Zephyne Help"))->trigger();
+    ZPHelpWindow *help = m_delegate.helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("zephyne-cli"))) << help->toPlainText().left(200).toStdString();
+    m_delegate.showHelp();
+    EXPECT_EQ(m_delegate.helpWindow(), help);
+}
+
+TEST_F(AppDelegateTest, copy_takes_the_text_selected_in_a_label)
+{
+    QLabel label(QStringLiteral("/home/someone/report.txt"));
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label.show();
+    label.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&label));
+    label.setFocus();
+    label.setSelection(6, 7);
+    QApplication::clipboard()->clear();
+    m_delegate.menuItem(QStringLiteral("Edit"), QStringLiteral("Copy"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("someone"));
 }
 
 TEST_F(AppDelegateTest, command_line_pair_of_folders_opens_folder_compare)

@@ -105,6 +105,38 @@ TEST_F(CliFolders, json_lists_counts_and_nodes_in_report_order)
     EXPECT_EQ(rightOnly.value(QLatin1String("rightSize")).toInteger(), 1);
 }
 
+// The folders that could not be read are named on standard error; they scan
+// as empty on both sides here, so the trees still match and the status stays 0.
+TEST_F(CliFolders, unreadable_folders_are_reported_on_standard_error_without_changing_the_status)
+{
+    tree.makeFoldersBeyondPathLimit(QStringLiteral("left/deep"));
+    tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
+    const CliRun run = runCli({QStringLiteral("folders"), left(), right()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QList<QByteArray> lines = run.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << run.err.constData();
+    EXPECT_TRUE(lines[0].startsWith(("zephyne-cli: " + left() + "/deep/").toUtf8())) << lines[0].constData();
+    EXPECT_TRUE(lines[0].endsWith(": File name too long")) << lines[0].constData();
+    EXPECT_EQ(lines[2], QByteArray("zephyne-cli: 2 folders could not be read and were left out"));
+}
+
+// Writing the report starts Qt's offscreen platform, which warns when there
+// is no runtime folder; none of that may reach the tool's standard error.
+TEST_F(CliFolders, report_leaves_standard_error_to_the_tool_alone)
+{
+    tree.write(QStringLiteral("left/a.txt"), "a");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZP_CLI_PATH),
+                  {QStringLiteral("folders"), QStringLiteral("--report"), tree.path(QStringLiteral("report.pdf")), left(), right()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
+    EXPECT_TRUE(QFile::exists(tree.path(QStringLiteral("report.pdf"))));
+}
+
 TEST_F(CliFolders, hidden_entries_follow_the_flag)
 {
     tree.write(QStringLiteral("left/.secret"), "x");

@@ -245,6 +245,20 @@ TEST(ZPArchiveListing, the_first_reader_message_wins_when_everything_fails)
     EXPECT_EQ(ZPArchiveEngine::listingForURL(empty).errorMessage, QStringLiteral("ZIP contains no listable files"));
 }
 
+// Some text files make the tool guess another format and complain over
+// several lines; the message keeps the first.
+TEST(ZPArchiveListing, the_tools_complaint_is_one_line)
+{
+    ZPTempTree tree;
+    for (const char *content : {"hello\n", "one\ntwo three\n#comment\n", "\x01\x02 binary \xff\xfe"}) {
+        const QUrl url = QUrl::fromLocalFile(tree.write("notes.txt", content));
+        const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(url);
+        EXPECT_FALSE(listing.success);
+        EXPECT_FALSE(listing.errorMessage.isEmpty());
+        EXPECT_FALSE(listing.errorMessage.contains(QLatin1Char('\n'))) << listing.errorMessage.toStdString();
+    }
+}
+
 TEST(ZPArchiveListing, a_fifo_is_never_opened)
 {
     ZPTempTree tree;

@@ -244,6 +244,19 @@ TEST_F(FolderCompare, a_raised_stop_flag_ends_the_walk_with_an_empty_tree)
     EXPECT_EQ(result.totalCount, 0);
 }
 
+TEST_F(FolderCompare, folders_that_cannot_be_read_are_returned_and_scan_as_empty)
+{
+    tree.makeFolder(QStringLiteral("left"));
+    tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
+    writeRight(QStringLiteral("a.txt"), "a");
+    const ZPFolderCompareResult result = run();
+    ASSERT_EQ(result.unreadable.size(), 1);
+    EXPECT_TRUE(result.unreadable[0].isFolder);
+    EXPECT_TRUE(result.unreadable[0].path.startsWith(tree.path(QStringLiteral("right/deep/"))));
+    EXPECT_EQ(result.unreadable[0].reason, QStringLiteral("File name too long"));
+    EXPECT_EQ(statusOf(result, QStringLiteral("a.txt")), ZPFolderStatus::RightOnly);
+}
+
 TEST(FolderStatusTitle, every_value_has_a_title)
 {
     EXPECT_EQ(ZPFolderCompareEngine::statusTitle(qint64(0)), QStringLiteral("Identical"));

@@ -14,7 +14,7 @@ namespace {
 ZPPathRecords scan(const QString &folder, const ZPScanOptions &options)
 {
     ZPPathRecords records;
-    QSet<QString> visited;
+    QSet<ZPFileIdentity> visited;
     ZPFolderCompareEngine::enumerateRoot(QUrl::fromLocalFile(folder), QString(), records, visited, {}, options);
     return records;
 }
@@ -191,7 +191,7 @@ TEST(FolderScan, progress_is_called_once_per_record)
     tree.write(QStringLiteral("a/b.txt"), "x");
     QStringList reported;
     ZPPathRecords records;
-    QSet<QString> visited;
+    QSet<ZPFileIdentity> visited;
     ZPFolderCompareEngine::enumerateRoot(QUrl::fromLocalFile(tree.root()), QString(), records, visited,
                                          [&](const QString &relative) { reported.append(relative); }, options);
     EXPECT_EQ(reported, (QStringList{QStringLiteral("a"), QStringLiteral("a/b.txt")}));

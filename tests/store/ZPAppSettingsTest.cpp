@@ -1,7 +1,10 @@
 #include "store/ZPAppSettings.h"
 #include "support/ZPScopedSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -139,4 +142,37 @@ TEST(ZPAppSettings, concurrent_first_calls_see_one_instance)
     }
     for (ZPAppSettings *instance : seen)
         EXPECT_EQ(instance, ZPAppSettings::shared());
+}
+
+// The user's own file is Zephyne.conf in the configuration folder; settings
+// an earlier version kept in Zephyne.ini are read into it once.
+TEST(ZPAppSettings, user_storage_is_zephyne_conf_taking_over_an_earlier_zephyne_ini)
+{
+    QTemporaryDir config;
+    const QByteArray earlierHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("Zephyne")));
+    const QString earlier = config.filePath(QStringLiteral("Zephyne/Zephyne.ini"));
+    const QString current = config.filePath(QStringLiteral("Zephyne/Zephyne.conf"));
+    {
+        QSettings ini(earlier, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("zp.ignoreCase"), true);
+    }
+    ZPAppSettings::useUserStorage();
+    ZPAppSettings *settings = ZPAppSettings::shared();
+    settings->reload();
+    EXPECT_TRUE(settings->ignoreCase());
+    settings->setIgnoreCase(false);
+    settings->save();
+    EXPECT_FALSE(QSettings(current, QSettings::IniFormat).value(QStringLiteral("zp.ignoreCase")).toBool());
+    settings->reload();
+    EXPECT_FALSE(settings->ignoreCase()) << "the earlier file is read once only";
+    EXPECT_TRUE(QFile::exists(earlier));
+
+    ZPAppSettings::setStorageFile(QString());
+    settings->reload();
+    if (earlierHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", earlierHome);
 }

@@ -24,8 +24,13 @@ public:
     void setModified(const QString &relativePath, const QDateTime &when);
     // Takes every permission away; restored before the tree is removed.
     void removePermissions(const QString &relativePath);
+    // A chain of nested folders whose innermost one lies beyond the longest
+    // path the system opens (so even the superuser cannot read it by path);
+    // returns the absolute path of the outermost one.
+    QString makeFoldersBeyondPathLimit(const QString &relativePath);
 
 private:
     QTemporaryDir m_dir;
     QStringList m_lockedPaths;
+    QStringList m_deepPaths;
 };

@@ -1,7 +1,10 @@
 #include "ui/ZPButton.h"
 #include "ui/ZPTheme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QTest>
 #include <QEnterEvent>
 #include <QEvent>
 
@@ -106,6 +109,23 @@ TEST(Button, quiet_style_has_the_larger_corner_radius)
     std::unique_ptr<ZPButton> primary(ZPButton::buttonWithTitle(QStringLiteral("a"), ZPButton::kPrimaryStyle, nullptr));
     EXPECT_EQ(quiet->cornerRadius(), 10);
     EXPECT_EQ(primary->cornerRadius(), 8);
+}
+
+// The ring shows where the keyboard is: its top edge takes the accent colour
+// only while the button has focus.
+TEST(Button, keyboard_focus_draws_a_ring_in_the_accent_colour)
+{
+    std::unique_ptr<ZPButton> button(ZPButton::buttonWithTitle(QStringLiteral("a"), ZPButton::kStandardStyle, nullptr));
+    button->resize(120, 30);
+    button->show();
+    button->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(button.get()));
+    const auto topEdgeColour = [&] { return button->grab().toImage().pixelColor(60, 1); };
+    button->clearFocus();
+    EXPECT_NE(topEdgeColour(), ZPTheme::accent());
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(topEdgeColour(), ZPTheme::accent());
 }
 
 TEST(Button, click_runs_the_action)

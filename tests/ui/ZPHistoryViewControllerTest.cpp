@@ -3,6 +3,7 @@
 #include "support/ZPScopedDataFolder.h"
 #include "ui/ZPButton.h"
 #include "ui/ZPHistoryViewController.h"
+#include "ui/ZPLabel.h"
 #include "ui/ZPTheme.h"
 
 #include <QFile>
@@ -37,6 +38,31 @@ TEST_F(HistoryViewTest, rows_show_kind_title_date_and_paths_newest_first)
               ZPTheme::formatDate(scan.date()) + QStringLiteral("   /one  ·  /two  ·  /three"));
     EXPECT_EQ(ZPHistoryViewController::titleLine(view.items().last()),
               QStringLiteral("File Compare  ·  a.txt — a.txt"));
+}
+
+TEST_F(HistoryViewTest, an_empty_history_says_so_in_place_of_the_table)
+{
+    ZPHistoryViewController view;
+    view.resize(900, 600);
+    view.show();
+    EXPECT_TRUE(view.emptyStateLabel()->isVisible());
+    EXPECT_FALSE(view.tableView()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.heading()->geometry().top(), 30) << "the text takes the table's place below the heading";
+    ZPHistoryStore::shared()->addItemWithKind(1, {}, QStringLiteral("later"));
+    view.reload();
+    EXPECT_FALSE(view.emptyStateLabel()->isVisible());
+    EXPECT_TRUE(view.tableView()->isVisible());
+}
+
+TEST_F(HistoryViewTest, heading_and_button_sit_28_points_from_the_edges)
+{
+    ZPHistoryViewController view;
+    view.resize(900, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.heading()->geometry().left(), 28);
+    EXPECT_EQ(view.width() - 1 - view.clearButton()->geometry().right(), 28);
 }
 
 TEST_F(HistoryViewTest, kind_labels_fall_back_to_file_compare)

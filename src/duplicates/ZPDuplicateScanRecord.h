@@ -1,6 +1,6 @@
 #pragma once
 
-#include "duplicates/ZPFileIdentity.h"
+#include "core/ZPFileIdentity.h"
 
 #include <QByteArray>
 

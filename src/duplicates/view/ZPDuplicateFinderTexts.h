@@ -2,7 +2,7 @@
 
 #include "duplicates/ZPDuplicateGroup.h"
 #include "duplicates/ZPDuplicateScanStats.h"
-#include "duplicates/ZPUnreadablePath.h"
+#include "core/ZPUnreadablePath.h"
 #include "duplicates/view/ZPDuplicateRemover.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "duplicates/ZPDuplicateGroup.h"
-#include "duplicates/ZPUnreadablePath.h"
+#include "core/ZPUnreadablePath.h"
 #include "duplicates/view/ZPDuplicateFinderState.h"
 #include "duplicates/view/ZPDuplicateRemover.h"
 #include "ui/ZPBackgroundRunner.h"

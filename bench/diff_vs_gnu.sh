@@ -26,7 +26,8 @@ for pair in scattered-8k disjoint-8k fourchanges-12k scattered-200k scattered-1m
         -n "GNU diff" "diff $left $right" \
         -n "zephyne-cli diff" "$cli diff $left $right" \
         -n "zephyne-cli diff --json" "$cli diff --json $left $right"
-    echo "$pair: changed lines: GNU diff $(changed_lines diff -u "$left" "$right")," \
+    # diff --minimal takes hours on disjoint million-line files; every line differs there anyway.
+    [[ $pair == disjoint-* ]] || echo "$pair: changed lines: GNU diff $(changed_lines diff -u "$left" "$right")," \
         "diff --minimal $(changed_lines diff -u --minimal "$left" "$right")," \
         "zephyne-cli $(changed_lines "$cli" diff "$left" "$right")" | tee -a "$results/changed-lines.txt"
     for command in "diff $left $right" "$cli diff $left $right" "$cli diff --json $left $right"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `zephyne-cli diff` (unified output and --json) against GNU diff on the
-# same file pairs, side by side in one hyperfine run per pair (warm cache).
+# same file pairs, side by side in one hyperfine run per pair (warm cache),
+# and counts the changed lines each prints beside `diff --minimal`'s.
 # Usage: bench/diff_vs_gnu.sh [RESULTS_FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,9 +11,14 @@ cli=${ZEPHYNE_BUILD_DIR:-$top/build}/bin/zephyne-cli
 results=${1:-/tmp/zephyne-bench/diff}
 pairs=/tmp/zephyne-bench/diff-pairs
 mkdir -p "$results"
-[ -f "$pairs/scattered-1m.right" ] || python3 "$top/bench/make_diff_pairs.py" "$pairs"
+[ -f "$pairs/disjoint-1m.right" ] || python3 "$top/bench/make_diff_pairs.py" "$pairs"
 
-for pair in scattered-8k disjoint-8k scattered-200k scattered-1m; do
+# Lines removed or added in a unified diff, its two header lines left out.
+changed_lines() {
+    { "$@" || true; } | awk '/^(---|\+\+\+) / && !body { next } /^@@/ { body = 1 } /^[-+]/ && body { n++ } END { print n + 0 }'
+}
+
+for pair in scattered-8k disjoint-8k fourchanges-12k scattered-200k scattered-1m disjoint-1m; do
     left=$pairs/$pair.left
     right=$pairs/$pair.right
     hyperfine --warmup 3 --min-runs 10 -N --ignore-failure \
@@ -20,6 +26,10 @@ for pair in scattered-8k disjoint-8k scattered-200k scattered-1m; do
         -n "GNU diff" "diff $left $right" \
         -n "zephyne-cli diff" "$cli diff $left $right" \
         -n "zephyne-cli diff --json" "$cli diff --json $left $right"
+    # diff --minimal takes hours on disjoint million-line files; every line differs there anyway.
+    [[ $pair == disjoint-* ]] || echo "$pair: changed lines: GNU diff $(changed_lines diff -u "$left" "$right")," \
+        "diff --minimal $(changed_lines diff -u --minimal "$left" "$right")," \
+        "zephyne-cli $(changed_lines "$cli" diff "$left" "$right")" | tee -a "$results/changed-lines.txt"
     for command in "diff $left $right" "$cli diff $left $right" "$cli diff --json $left $right"; do
         # diff's own exit status 1 (files differ) is not a failure here.
         peak=$( { /usr/bin/time -f '%M' $command >/dev/null || true; } 2>&1 | tail -n 1)

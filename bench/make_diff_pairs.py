@@ -5,6 +5,8 @@ scattered-8k       8,000 source-like lines, about 2% changed, removed or added h
 disjoint-8k        8,000 lines each, no line in common
 scattered-200k     200,000 source-like lines with scattered changes
 scattered-1m       1,000,000 source-like lines with scattered changes
+fourchanges-12k    12,549 source-like lines, four of them changed (past the exact cell bound)
+disjoint-1m        1,000,000 lines each, no line in common
 """
 import os
 import random
@@ -48,6 +50,14 @@ def scattered_changes(rng, lines, rate):
     return changed
 
 
+def four_changes(rng, count):
+    left = source_like_lines(rng, count)
+    right = list(left)
+    for place in rng.sample(range(count), 4):
+        right[place] = right[place] + "  // changed"
+    return "fourchanges-12k", left, right
+
+
 def write(folder, name, left, right):
     for side, lines in (("left", left), ("right", right)):
         with open(os.path.join(folder, f"{name}.{side}"), "w") as out:
@@ -62,6 +72,9 @@ def main():
         left = source_like_lines(rng, count)
         write(folder, name, left, scattered_changes(rng, left, 0.02))
     write(folder, "disjoint-8k", [f"left line {i}" for i in range(8000)], [f"right line {i}" for i in range(8000)])
+    write(folder, *four_changes(random.Random(12549), 12549))
+    write(folder, "disjoint-1m", [f"left line {i}" for i in range(1000000)],
+          [f"right line {i}" for i in range(1000000)])
 
 
 if __name__ == "__main__":

@@ -80,19 +80,35 @@ void ZPUnifiedDiffWriter::writeHunk(const ZPDiffResult &result, const Hunk &hunk
     const QByteArray header = "@@ -" + range(leftLinesBefore, leftCount) + " +" + range(rightLinesBefore, rightCount) + " @@\n";
     append(m_useColour ? kCyan + header + kReset : header);
 
-    for (qsizetype rowIndex = hunk.firstRow; rowIndex < hunk.endRow; ++rowIndex) {
+    qsizetype rowIndex = hunk.firstRow;
+    while (rowIndex < hunk.endRow) {
         const ZPDiffRow &row = result.rows[rowIndex];
-        switch (row.kind) {
-        case ZPDiffRow::Added: writeLine('+', row.rightText); break;
-        case ZPDiffRow::Removed: writeLine('-', row.leftText); break;
-        case ZPDiffRow::Modified:
-            writeLine('-', row.leftText);
-            writeLine('+', row.rightText);
-            break;
-        default: writeLine(' ', row.leftText); break;
+        if (isChange(row)) {
+            rowIndex = writeChangeRun(result, rowIndex, hunk.endRow);
+        } else {
+            writeLine(' ', row.leftText);
+            ++rowIndex;
         }
         flushIfFull();
     }
+}
+
+qsizetype ZPUnifiedDiffWriter::writeChangeRun(const ZPDiffResult &result, qsizetype firstRow, qsizetype endRow)
+{
+    // A run of changed rows reads as one block: all its removed lines, then
+    // all its added lines, the shape diff -u gives.
+    qsizetype runEnd = firstRow;
+    while (runEnd < endRow && isChange(result.rows[runEnd]))
+        ++runEnd;
+    for (qsizetype rowIndex = firstRow; rowIndex < runEnd; ++rowIndex) {
+        if (result.rows[rowIndex].kind != ZPDiffRow::Added)
+            writeLine('-', result.rows[rowIndex].leftText);
+    }
+    for (qsizetype rowIndex = firstRow; rowIndex < runEnd; ++rowIndex) {
+        if (result.rows[rowIndex].kind != ZPDiffRow::Removed)
+            writeLine('+', result.rows[rowIndex].rightText);
+    }
+    return runEnd;
 }
 
 void ZPUnifiedDiffWriter::writeLine(char marker, const QString &text)

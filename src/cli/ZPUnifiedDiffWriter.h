@@ -10,7 +10,8 @@
 
 // Renders the differences of a comparison in the unified style: a header
 // naming both files, then hunks with their line ranges and a few lines of
-// context; a modified row is its left line removed and its right line added.
+// context; a modified row is its left line removed and its right line added,
+// and a run of changed rows prints all its removed lines before its added ones.
 // Output goes to the sink in blocks as it is produced.
 class ZPUnifiedDiffWriter
 {
@@ -32,6 +33,8 @@ private:
 
     static QList<Hunk> hunksOf(const ZPDiffResult &result);
     void writeHunk(const ZPDiffResult &result, const Hunk &hunk, qint64 leftLinesBefore, qint64 rightLinesBefore);
+    // Writes the run of changed rows that starts at firstRow; returns the row after it.
+    qsizetype writeChangeRun(const ZPDiffResult &result, qsizetype firstRow, qsizetype endRow);
     void writeLine(char marker, const QString &text);
     void append(QByteArrayView bytes);
     void flushIfFull();

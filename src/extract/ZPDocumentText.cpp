@@ -8,7 +8,7 @@
 namespace {
 
 // The binary test looks at no more than this many leading bytes.
-constexpr qsizetype kBinaryProbeBytes = 4096;
+constexpr qsizetype kBinaryProbeBytes = 8000;
 
 // Decodes into a buffer sized for the worst case, so a large file is
 // written once, into memory that may use large pages.
@@ -54,6 +54,8 @@ std::optional<QString> decodedBytes(QByteArrayView bytes, bool isDocument, QStri
         }
         return true;
     };
+    if (!isDocument && ZPDocumentText::looksBinary(bytes))
+        return std::nullopt;
     if (bytes.size() >= 3 && startsWith({0xEF, 0xBB, 0xBF})) {
         report(kind, "UTF-8");
         return decodedStrictly(QStringDecoder::Utf8, bytes.sliced(3));
@@ -70,11 +72,8 @@ std::optional<QString> decodedBytes(QByteArrayView bytes, bool isDocument, QStri
         report(kind, "UTF-8");
         return text;
     }
-    if (!ZPDocumentText::looksBinary(bytes) || isDocument) {
-        report(kind, "ISO-8859-1");
-        return QString::fromLatin1(bytes);
-    }
-    return std::nullopt;
+    report(kind, "ISO-8859-1");
+    return QString::fromLatin1(bytes);
 }
 
 bool isLineFeedAfterRewrite(char16_t unit)
@@ -110,11 +109,13 @@ std::optional<QString> ZPDocumentText::decodedPlainBytes(QByteArrayView bytes, b
 
 bool ZPDocumentText::looksBinary(QByteArrayView bytes)
 {
-    const qsizetype probed = std::min(bytes.size(), kBinaryProbeBytes);
-    if (probed == 0)
-        return false;
-    const qsizetype zeroBytes = std::count(bytes.begin(), bytes.begin() + probed, '\0');
-    return zeroBytes > probed / 8;
+    // UTF-16 and UTF-32 text holds zero bytes in every line; its mark says so.
+    static constexpr QByteArrayView wideMarks[] = {"\xFE\xFF", "\xFF\xFE", QByteArrayView("\0\0\xFE\xFF", 4)};
+    for (const QByteArrayView mark : wideMarks) {
+        if (bytes.startsWith(mark))
+            return false;
+    }
+    return bytes.first(std::min(bytes.size(), kBinaryProbeBytes)).contains('\0');
 }
 
 QString ZPDocumentText::normalizedPlainText(const QString &text)

@@ -52,7 +52,8 @@ public:
     // The same decoding of bytes already in memory; isDocument lets bytes
     // that look binary decode as ISO-8859-1.
     static std::optional<QString> decodedPlainBytes(QByteArrayView bytes, bool isDocument, QString *kind);
-    // More than one zero byte in eight among the first 4,096 bytes.
+    // A zero byte among the first 8,000 bytes, unless a UTF-16 or UTF-32
+    // byte-order mark opens them.
     static bool looksBinary(QByteArrayView bytes);
     // One line-break convention ("\n") and plain spaces for no-break spaces.
     static QString normalizedPlainText(const QString &text);

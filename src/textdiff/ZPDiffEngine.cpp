@@ -4,6 +4,7 @@
 #include "store/ZPAppSettings.h"
 #include "textdiff/ZPIdAlignment.h"
 #include "textdiff/ZPLineInterner.h"
+#include "textdiff/ZPMiddleSnakeAlignment.h"
 
 #include <algorithm>
 #include <thread>
@@ -163,11 +164,17 @@ QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b)
 
 QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
 {
+    return lcsMapA(a, b, options, kMaxExactAlignmentCells);
+}
+
+QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options,
+                                    qint64 maxExactCells)
+{
     if (a.isEmpty() || b.isEmpty())
         return {};
-    if (qint64(a.size()) * qint64(b.size()) > kMaxExactAlignmentCells)
-        return greedyMapA(a, b, options);
     const InternedLines lines = internBoth(a, b, options);
+    if (qint64(a.size()) * qint64(b.size()) > maxExactCells)
+        return ZPMiddleSnakeAlignment::map(lines.left, lines.right, lines.idCount);
     return ZPIdAlignment::exactMap(lines.left, lines.right, lines.idCount);
 }
 

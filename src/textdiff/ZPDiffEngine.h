@@ -22,7 +22,7 @@ class ZPDiffEngine
 {
 public:
     // Above this many cells (left lines times right lines) the exact alignment
-    // gives way to the greedy one, which keeps the cost of huge inputs near linear.
+    // gives way to a shortest edit script found in memory linear in the input.
     static constexpr qint64 kMaxExactAlignmentCells = 64'000'000;
 
     // The comparison key of a line or token under the current settings.
@@ -46,6 +46,9 @@ public:
     // The same operations under the given line options.
     static QString normalizeLine(const QString &line, const ZPLineOptions &options);
     static QList<qint64> lcsMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options);
+    // The same with the cell bound given, so both sides of it can be tried on small inputs.
+    static QList<qint64> lcsMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options,
+                                 qint64 maxExactCells);
     static QList<qint64> greedyMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options);
     static ZPDiffResult compareLeftLines(const QStringList &left, const QStringList &right, bool binary,
                                          const ZPLineOptions &options);

@@ -27,6 +27,31 @@ QByteArray withZeroBytes(int zeroCount)
     return bytes;
 }
 
+// A raw zlib stream of 200 KB of varied text: few zero bytes, far fewer than
+// one in eight, but some among the first thousands.
+QByteArray compressedText()
+{
+    QByteArray text;
+    for (int line = 0; line < 10000; ++line)
+        text += "line " + QByteArray::number(line * 7919 % 10007) + " of the log\n";
+    return qCompress(text).sliced(4);
+}
+
+// 8,000 bytes of ISO-8859-1 text, then a zero byte.
+QByteArray zeroBytePastTheProbe()
+{
+    QByteArray bytes(8000, 'a');
+    bytes[0] = char(0xE9);
+    return bytes + QByteArray(1, '\0');
+}
+
+// UTF-16 text of several lines, little-endian with its mark.
+QByteArray utf16Text()
+{
+    const QString text = QStringLiteral("first line\nsecond line, caf\u00e9\n");
+    return bytesOf({0xFF, 0xFE}) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 struct DecodeCase {
     const char *name;
     const char *fileName;
@@ -63,13 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"utf16_little_endian", "le.txt", bytesOf({0xFF, 0xFE, 'h', 0, 'i', 0}), QStringLiteral("hi"), QStringLiteral("UTF-16")},
         DecodeCase{"utf16_big_endian", "be.txt", bytesOf({0xFE, 0xFF, 0, 'h', 0x00, 0xE9}), QStringLiteral("hé"), QStringLiteral("UTF-16")},
         DecodeCase{"latin1_letters", "latin.txt", "caf\xe9 na\xefve", QStringLiteral("café naïve"), QStringLiteral("ISO-8859-1")},
-        DecodeCase{"zero_bytes_at_the_limit_are_text", "limit.bin", withZeroBytes(512),
-                   QString::fromLatin1(withZeroBytes(512)), QStringLiteral("ISO-8859-1")},
-        DecodeCase{"zero_bytes_over_the_limit_are_binary", "over.bin", withZeroBytes(513), std::nullopt, QString()},
+        DecodeCase{"one_zero_byte_is_binary", "one.bin", withZeroBytes(1), std::nullopt, QString()},
+        DecodeCase{"compressed_data_is_binary", "pack.bin", compressedText(), std::nullopt, QString()},
+        DecodeCase{"zero_byte_past_the_first_8000_is_text", "late.txt", zeroBytePastTheProbe(),
+                   QString::fromLatin1(zeroBytePastTheProbe()), QStringLiteral("ISO-8859-1")},
+        DecodeCase{"utf16_text_file", "wide.txt", utf16Text(),
+                   QStringLiteral("first line\nsecond line, caf\u00e9\n"), QStringLiteral("UTF-16")},
+        DecodeCase{"zero_byte_after_utf8_mark_is_binary", "bomnul.txt", QByteArray("\xef\xbb\xbf" "a\0b", 6),
+                   std::nullopt, QString()},
         DecodeCase{"binary_document_is_still_decoded", "report.pdf", withZeroBytes(600),
                    QString::fromLatin1(withZeroBytes(600)), QStringLiteral("ISO-8859-1")},
-        DecodeCase{"zero_bytes_in_valid_utf8_stay_text", "nul.txt", QByteArray("a\0\0\0b", 5),
-                   QString::fromUtf8(QByteArray("a\0\0\0b", 5)), QStringLiteral("UTF-8")}),
+        DecodeCase{"zero_bytes_in_valid_utf8_are_binary", "nul.txt", QByteArray("a\0\0\0b", 5), std::nullopt,
+                   QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ZPPlainFileReaderErrors, unreadable_missing_and_folder_paths_give_empty_text_and_no_kind)
@@ -84,12 +114,16 @@ TEST(ZPPlainFileReaderErrors, unreadable_missing_and_folder_paths_give_empty_tex
     }
 }
 
-TEST(ZPPlainFileReaderBinaryTest, counts_zero_bytes_in_the_first_4096_only)
+TEST(ZPPlainFileReaderBinaryTest, a_zero_byte_in_the_first_8000_unless_a_wide_byte_order_mark)
 {
     EXPECT_FALSE(ZPDocumentText::looksBinary(QByteArray()));
-    EXPECT_FALSE(ZPDocumentText::looksBinary(QByteArray(1, '\0') + QByteArray(7, 'a')));
-    EXPECT_TRUE(ZPDocumentText::looksBinary(QByteArray(2, '\0') + QByteArray(7, 'a')));
-    EXPECT_FALSE(ZPDocumentText::looksBinary(QByteArray(4096, 'a') + QByteArray(4096, '\0')));
+    EXPECT_TRUE(ZPDocumentText::looksBinary(QByteArray(1, '\0') + QByteArray(7, 'a')));
+    EXPECT_TRUE(ZPDocumentText::looksBinary(QByteArray(7999, 'a') + QByteArray(1, '\0')));
+    EXPECT_FALSE(ZPDocumentText::looksBinary(QByteArray(8000, 'a') + QByteArray(1, '\0')));
+    EXPECT_TRUE(ZPDocumentText::looksBinary(compressedText()));
+    for (const QByteArray &mark : {bytesOf({0xFE, 0xFF}), bytesOf({0xFF, 0xFE}), bytesOf({0xFF, 0xFE, 0, 0}),
+                                   bytesOf({0, 0, 0xFE, 0xFF})})
+        EXPECT_FALSE(ZPDocumentText::looksBinary(mark + QByteArray(8, '\0'))) << mark.toHex().constData();
 }
 
 struct NormaliseCase {

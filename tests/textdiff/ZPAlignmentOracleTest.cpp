@@ -1,5 +1,6 @@
 #include "textdiff/ZPDiffEngine.h"
 
+#include "support/ZPPlainEditScript.h"
 #include "support/ZPPlainLcs.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleRun{"ignoring_case_and_whitespace", 70, 2000, true, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Above the exact path's cell bound, and with enough left lines to be looked
-// up on two threads, including many that occur only on the left.
+// The greedy scan on long inputs, with enough left lines to be looked up on
+// two threads, including many that occur only on the left.
 TEST(ZPAlignmentOracleLarge, greedy_map_of_long_inputs_equals_the_plain_scan)
 {
     const ZPLineOptions options{false, true};
@@ -75,7 +76,95 @@ TEST(ZPAlignmentOracleLarge, greedy_map_of_long_inputs_equals_the_plain_scan)
     const QStringList left = randomLines(random, 150'000, 3000, true);
     QStringList right = randomLines(random, 120'000, 2000, true);
     right.append(QStringLiteral("only on the right"));
-    const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right, options);
+    const QList<qint64> map = ZPDiffEngine::greedyMapA(left, right, options);
     ASSERT_EQ(map, ZPPlainGreedy::map(left, right, options));
     EXPECT_GT(std::count(map.begin(), map.end(), -1), 0);
+}
+
+namespace {
+
+// Fails unless the map pairs only lines with equal keys, in increasing order
+// on both sides; returns the lines it leaves unmatched on both sides.
+qint64 changedLinesOf(const QList<qint64> &map, const QStringList &left, const QStringList &right,
+                      const ZPLineOptions &options)
+{
+    qint64 matched = 0;
+    qint64 previous = -1;
+    for (qsizetype index = 0; index < map.size(); ++index) {
+        if (map[index] < 0)
+            continue;
+        EXPECT_GT(map[index], previous) << "left line " << index;
+        EXPECT_EQ(ZPDiffEngine::normalizeLine(left[index], options),
+                  ZPDiffEngine::normalizeLine(right[map[index]], options))
+            << "left line " << index;
+        previous = map[index];
+        ++matched;
+    }
+    return left.size() + right.size() - 2 * matched;
+}
+
+// The right lines: the left ones with a few lines removed, replaced and added,
+// so the edit script stays short on long inputs as between two versions of a file.
+QStringList editedCopy(std::mt19937 &random, const QStringList &left, int edits, int alphabetSize)
+{
+    QStringList right = left;
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<int> letter(0, alphabetSize - 1);
+    for (int edit = 0; edit < edits; ++edit) {
+        const qsizetype place = std::uniform_int_distribution<qsizetype>(0, right.size())(random);
+        const QString line = QString::number(letter(random));
+        if (place == right.size() || kind(random) == 0)
+            right.insert(place, line);
+        else if (kind(random) == 1)
+            right.removeAt(place);
+        else
+            right[place] = line;
+    }
+    return right;
+}
+
+} // namespace
+
+// Past the cell bound (lowered here to nothing), the alignment must be a
+// shortest edit script: as many changed lines as the plain search finds.
+TEST_P(ZPAlignmentOracle, past_the_bound_the_map_is_a_shortest_edit_script)
+{
+    const OracleRun &run = GetParam();
+    const ZPLineOptions options{run.ignoreWhitespace, run.ignoreCase};
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> size(0, run.maxLines);
+    std::uniform_int_distribution<int> alphabet(1, 6);
+    for (int round = 0; round < run.rounds; ++round) {
+        const int alphabetSize = alphabet(random);
+        const QStringList left = randomLines(random, size(random), alphabetSize, true);
+        const QStringList right = round % 2 == 0 ? randomLines(random, size(random), alphabetSize, true)
+                                                 : editedCopy(random, left, size(random) / 10 + 1, alphabetSize);
+        const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right, options, 0);
+        ASSERT_EQ(changedLinesOf(map, left, right, options), ZPPlainEditScript::length(left, right, options))
+            << "round " << round << "\nleft:  " << left.join(QLatin1Char(',')).toStdString()
+            << "\nright: " << right.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+// Long inputs with many repeated lines and a short script, as between two
+// versions of a big file, at the real bound.
+TEST(ZPAlignmentOracleLarge, past_the_bound_long_versions_get_a_shortest_edit_script)
+{
+    std::mt19937 random(7);
+    const QStringList left = randomLines(random, 30'000, 40, false);
+    const QStringList right = editedCopy(random, left, 300, 40);
+    ASSERT_GT(qint64(left.size()) * right.size(), ZPDiffEngine::kMaxExactAlignmentCells);
+    const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right, {});
+    EXPECT_EQ(changedLinesOf(map, left, right, {}), ZPPlainEditScript::length(left, right));
+}
+
+// Inputs that share only two frequent lines need a script far past the cost
+// cap; the search then splits where it got furthest and still gives a valid map.
+TEST(ZPAlignmentOracleLarge, past_the_cost_cap_the_map_stays_valid)
+{
+    std::mt19937 random(11);
+    const QStringList left = randomLines(random, 40'000, 2, false);
+    const QStringList right = randomLines(random, 40'000, 2, false);
+    const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right, {});
+    EXPECT_LT(changedLinesOf(map, left, right, {}), left.size() + right.size());
 }

@@ -104,11 +104,12 @@ TEST(ZPDiffEngine, greedy_map_takes_the_first_match_after_the_cursor)
     EXPECT_EQ(ZPDiffEngine::greedyMapA(left, right), (QList<qint64>{1, 2, 3, -1}));
 }
 
-// Left "x" then n-1 unique lines; right the same n-1 lines then "x". The exact
-// alignment matches the n-1 lines, the greedy one matches "x" and nothing else.
+// Left "x" then n-1 unique lines; right the same n-1 lines then "x". Both
+// sides of the cell bound match the n-1 lines, as a scan that took the first
+// equal line would not.
 class ZPDiffEngineCellBound : public ::testing::TestWithParam<int> {};
 
-TEST_P(ZPDiffEngineCellBound, exact_up_to_the_cell_bound_greedy_beyond)
+TEST_P(ZPDiffEngineCellBound, shortest_script_on_both_sides_of_the_cell_bound)
 {
     const int lineCount = GetParam();
     QStringList left = {QStringLiteral("x")};
@@ -120,9 +121,8 @@ TEST_P(ZPDiffEngineCellBound, exact_up_to_the_cell_bound_greedy_beyond)
     right.append(QStringLiteral("x"));
 
     const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right);
-    const bool isExact = qint64(lineCount) * lineCount <= ZPDiffEngine::kMaxExactAlignmentCells;
-    EXPECT_EQ(map.first(), isExact ? -1 : lineCount - 1);
-    EXPECT_EQ(map.last(), isExact ? lineCount - 2 : -1);
+    EXPECT_EQ(map.first(), -1);
+    EXPECT_EQ(map.last(), lineCount - 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bound, ZPDiffEngineCellBound, ::testing::Values(8000, 8001));

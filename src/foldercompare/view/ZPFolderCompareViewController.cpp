@@ -231,6 +231,11 @@ void ZPFolderCompareViewController::compareLeftURL(const QUrl &left, const QUrl 
     showContent();
     showTitle(ZPSectionPage::pairTitle(leftPath(), rightPath()));
 
+    // Set before the work starts: a result that is ready at once may be
+    // applied before runAlongside returns.
+    m_comparing = true;
+    updateSpinner();
+    m_spinner->setEntriesRead(0);
     m_runner.stop();
     const auto relay = m_runner.progressRelay<qint64>([this](const qint64 &count) { m_spinner->setEntriesRead(count); });
     m_runner.runAlongside(
@@ -246,9 +251,6 @@ void ZPFolderCompareViewController::compareLeftURL(const QUrl &left, const QUrl 
             return comparison;
         },
         [this, recordInHistory](Comparison comparison) { applyComparison(std::move(comparison), recordInHistory); });
-    m_comparing = true;
-    updateSpinner();
-    m_spinner->setEntriesRead(0);
 }
 
 void ZPFolderCompareViewController::applyComparison(Comparison comparison, bool recordInHistory)

@@ -183,16 +183,25 @@ QWidget *ZPFolderCompareViewController::buildBottomBar()
                                               [this] { mergeSelection(); }, bar);
     m_exportButton = ZPButton::buttonWithTitle(QStringLiteral("Export Result"), ZPButton::kStandardStyle,
                                                [this] { exportResult(); }, bar);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kBarSpacing + 4);
-    layout->addWidget(m_selectionLabel);
-    layout->addWidget(m_legendLabel);
-    layout->addWidget(m_netSizeLabel);
-    layout->addWidget(m_spinner);
-    layout->addStretch(1);
+    // The texts on one line, the spinner and the actions on the next: at the
+    // section's width all of them do not fit on one line.
+    auto *texts = new QHBoxLayout;
+    texts->addWidget(m_selectionLabel);
+    texts->addStretch(1);
+    texts->addWidget(m_legendLabel);
+    texts->addStretch(1);
+    texts->addWidget(m_netSizeLabel);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(kBarSpacing);
+    actions->addWidget(m_spinner);
+    actions->addStretch(1);
     for (ZPButton *button : {m_rightCopyButton, m_leftCopyButton, m_mergeButton, m_exportButton})
-        layout->addWidget(button);
+        actions->addWidget(button);
+    auto *layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kBarSpacing);
+    layout->addLayout(texts);
+    layout->addLayout(actions);
     refreshSelectionLabel();
     return bar;
 }

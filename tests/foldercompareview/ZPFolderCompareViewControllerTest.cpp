@@ -223,6 +223,23 @@ TEST_F(FolderCompareViewTest, changing_include_hidden_compares_again_without_a_h
     ASSERT_TRUE(waitUntilIdle());
 }
 
+TEST_F(FolderCompareViewTest, choosing_the_left_folder_waits_for_the_right_one_then_compares)
+{
+    writeSampleFolders();
+    ModalAnswers answers;
+    answers.chooser(left());
+    m_view.pickSide(true);
+    EXPECT_EQ(m_view.leftPathBar()->path(), left());
+    EXPECT_FALSE(m_view.isBusy());
+    EXPECT_FALSE(m_view.result().has_value());
+    answers.chooser(right());
+    m_view.pickSide(false);
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(m_view.result().has_value());
+    EXPECT_EQ(m_view.result()->totalCount, 5);
+    EXPECT_FALSE(ZPBookmarkStore::shared()->locationForPath(right()).isEmpty());
+}
+
 TEST_F(FolderCompareViewTest, the_empty_state_clears_the_result_and_disables_export)
 {
     compareSample();

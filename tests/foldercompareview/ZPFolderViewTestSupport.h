@@ -11,6 +11,7 @@
 #include "ui/ZPButton.h"
 #include "ui/ZPDialogWindow.h"
 #include "ui/ZPLabel.h"
+#include "ui/ZPPathBarView.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // cache and with its pages dropped before every read.
 #include "extract/ZPMediaMetadata.h"
 
-#include "textdiff/ZPFileMeta.h"
+#include "extract/ZPFileMeta.h"
 
 #include <QDir>
 #include <QFile>

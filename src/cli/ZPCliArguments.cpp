@@ -1,6 +1,5 @@
 #include "cli/ZPCliArguments.h"
 
-#include "store/ZPAppSettings.h"
 #include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 
@@ -44,22 +43,25 @@ std::optional<QString> ZPCliArguments::value(const QString &option) const
     return *found;
 }
 
-bool ZPCliArguments::applySettings()
+ZPLineOptions ZPCliArguments::lineOptions() const
 {
-    ZPAppSettings::setStorageFile(QString());
-    ZPAppSettings *settings = ZPAppSettings::shared();
-    settings->setIgnoreWhitespace(hasFlag(QStringLiteral("--ignore-whitespace")));
-    settings->setIgnoreCase(hasFlag(QStringLiteral("--ignore-case")));
-    settings->setIncludeHiddenFiles(hasFlag(QStringLiteral("--include-hidden")));
-    settings->setFollowSymlinks(hasFlag(QStringLiteral("--follow-symlinks")));
+    return {hasFlag(QStringLiteral("--ignore-whitespace")), hasFlag(QStringLiteral("--ignore-case"))};
+}
 
+ZPScanOptions ZPCliArguments::scanOptions() const
+{
+    return {hasFlag(QStringLiteral("--include-hidden")), hasFlag(QStringLiteral("--follow-symlinks"))};
+}
+
+bool ZPCliArguments::readKeepStrategy()
+{
     const std::optional<QString> keep = value(keepOption());
     if (!keep || *keep == QLatin1String("newest")) {
-        settings->setDuplicateKeepStrategy(0);
+        m_keepStrategy = 0;
     } else if (*keep == QLatin1String("oldest")) {
-        settings->setDuplicateKeepStrategy(1);
+        m_keepStrategy = 1;
     } else if (*keep == QLatin1String("largest")) {
-        settings->setDuplicateKeepStrategy(2);
+        m_keepStrategy = 2;
     } else {
         m_error = QStringLiteral("--keep takes newest, oldest or largest, not \"%1\"").arg(*keep);
         return false;
@@ -88,7 +90,7 @@ std::optional<ZPCliArguments> ZPCliArguments::forCommand(const Command &command,
                                      .arg(command.name, command.operandsWanted));
         return std::nullopt;
     }
-    if (!arguments.isValid() || !arguments.applySettings()) {
+    if (!arguments.isValid() || !arguments.readKeepStrategy()) {
         ZPCliOutput::reportError(QStringLiteral("%1: %2").arg(command.name, arguments.error()));
         return std::nullopt;
     }

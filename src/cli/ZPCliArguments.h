@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ZPLineOptions.h"
+#include "core/ZPScanOptions.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -18,7 +21,7 @@ public:
         QSet<QString> valueOptions;  // e.g. "--report", takes the next word
     };
 
-    // The settings flags every subcommand that reads settings accepts.
+    // The option flags every subcommand accepts.
     static QSet<QString> settingsFlags();
     static QString keepOption() { return QStringLiteral("--keep"); }
 
@@ -35,7 +38,7 @@ public:
     static ZPCliArguments parse(const QStringList &words, const Grammar &grammar);
 
     // Parses the words of a subcommand, prints its help for --help, checks the
-    // number of operands and applies the settings flags. Returns nothing, with
+    // number of operands and the --keep value. Returns nothing, with
     // the exit status set, when the subcommand has to stop here.
     static std::optional<ZPCliArguments> forCommand(const Command &command, const QStringList &words, int *exitStatus);
 
@@ -51,15 +54,22 @@ public:
     std::optional<QString> value(const QString &option) const;
     const QStringList &operands() const { return m_operands; }
 
-    // Copies the settings flags into the process's settings object, which the
-    // CLI keeps in memory only. Fails (with error()) on a bad --keep value.
-    bool applySettings();
+    // The engines' options as the flags give them; the CLI never reads or
+    // writes the user's settings.
+    ZPLineOptions lineOptions() const;
+    ZPScanOptions scanOptions() const;
+    // 0 newest (the default), 1 oldest, 2 largest.
+    qint64 keepStrategy() const { return m_keepStrategy; }
 
 private:
     QSet<QString> m_flags;
     QHash<QString, QString> m_values;
     QStringList m_operands;
     QString m_error;
+    qint64 m_keepStrategy = 0;
+
+    // Reads the --keep value; fails (with error()) on a value it does not know.
+    bool readKeepStrategy();
 };
 
 struct ZPCliArguments::SingleFile {

@@ -142,8 +142,9 @@ int runDiffCommand(const QStringList &words)
     const SideText &left = leftLines.side;
     const SideText &right = rightLines.side;
     const bool binary = !left.text || !right.text;
-    const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true)
-                                       : ZPDiffEngine::compareLeftLines(leftLines.lines, rightLines.lines, false);
+    const ZPLineOptions options = arguments->lineOptions();
+    const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true, options)
+                                       : ZPDiffEngine::compareLeftLines(leftLines.lines, rightLines.lines, false, options);
 
     if (arguments->hasFlag(QStringLiteral("--json"))) {
         ZPCliOutput::writeOut(jsonOf(left, right, result));

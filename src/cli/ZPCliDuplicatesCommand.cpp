@@ -4,6 +4,7 @@
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
 
+#include "core/ZPFormat.h"
 #include "core/ZPLargePages.h"
 #include "duplicates/ZPDuplicateEngine.h"
 
@@ -40,21 +41,6 @@ const char *const kCategoryNames[] = {"Others", "Images", "Videos", "Audios", "D
 QString categoryName(qint64 category)
 {
     return QString::fromLatin1(category >= 1 && category <= 6 ? kCategoryNames[category] : kCategoryNames[0]);
-}
-
-// Base 1024: "512 B", then one decimal in KB, MB, GB, TB.
-QString formattedBytes(quint64 bytes)
-{
-    if (bytes < 1024)
-        return QStringLiteral("%1 B").arg(bytes);
-    const char *const units[] = {"KB", "MB", "GB", "TB"};
-    double value = double(bytes) / 1024.0;
-    int unit = 0;
-    while (value >= 1024.0 && unit < 3) {
-        value /= 1024.0;
-        ++unit;
-    }
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
 // A date as the local wall-clock time and its offset from UTC. localtime_r
@@ -252,8 +238,8 @@ QByteArray textOf(const QList<ZPDuplicateGroup> &groups, bool colour)
     for (const ZPDuplicateGroup &group : groups) {
         text += QStringLiteral("%1%2 copies of %3, %4 (%5), %6 reclaimable%7\n")
                     .arg(bold).arg(group.files.size()).arg(printablePath(group.displayName))
-                    .arg(formattedBytes(group.fileSize), categoryName(group.category),
-                         formattedBytes(group.reclaimableSize()), plain);
+                    .arg(ZPFormat::formatBytes(group.fileSize), categoryName(group.category),
+                         ZPFormat::formatBytes(group.reclaimableSize()), plain);
         for (const ZPDuplicateFile &file : group.files) {
             text += file.keep ? QStringLiteral("  %1keep%2    ").arg(green, plain) : QStringLiteral("  remove  ");
             text += QStringLiteral("%1  %2\n").arg(shortLocalDate(file.modifiedDate),
@@ -263,7 +249,7 @@ QByteArray textOf(const QList<ZPDuplicateGroup> &groups, bool colour)
         fileCount += group.files.size();
     }
     text += QStringLiteral("%1 groups, %2 files, %3 reclaimable\n")
-                .arg(groups.size()).arg(fileCount).arg(formattedBytes(ZPDuplicateEngine::reclaimableBytesInGroups(groups)));
+                .arg(groups.size()).arg(fileCount).arg(ZPFormat::formatBytes(ZPDuplicateEngine::reclaimableBytesInGroups(groups)));
     return text.toUtf8();
 }
 
@@ -320,7 +306,8 @@ int runDuplicatesCommand(const QStringList &words)
     // to 1,300 on a scan of 51,000 files).
     ZPLargePages::reserveHeap();
     QList<ZPUnreadablePath> unreadable;
-    const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(folders, progressBlock, &unreadable);
+    const ZPDuplicateScanOptions options{arguments->scanOptions(), arguments->keepStrategy()};
+    const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(folders, options, progressBlock, nullptr, &unreadable);
     progressLine.clear();
 
     if (arguments->hasFlag(QStringLiteral("--json")))

@@ -3,11 +3,11 @@
 #include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
+#include "core/ZPFormat.h"
 #include "core/ZPLargePages.h"
 
 #include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
-#include "ui/ZPTheme.h"
 
 #include <QGuiApplication>
 
@@ -170,7 +170,7 @@ QByteArray colouredStatus(ZPFolderStatus status, bool colour)
 QByteArray sizeColumn(const QString &path, bool isDirectory, quint64 size)
 {
     const QString text = path.isEmpty() ? QStringLiteral("—") : isDirectory ? QStringLiteral("folder")
-                                                                           : ZPTheme::formatBytes(size);
+                                                                           : ZPFormat::formatBytes(size);
     return text.rightJustified(9).toUtf8();
 }
 
@@ -193,7 +193,7 @@ QByteArray textOf(const ZPFolderCompareResult &result)
     QByteArray out;
     appendTextRows(out, *result.root, ZPCliOutput::shouldColourStandardOutput());
     const qint64 net = result.netSizeChange;
-    const QString size = ZPTheme::formatBytes(net >= 0 ? quint64(net) : quint64(0) - quint64(net));
+    const QString size = ZPFormat::formatBytes(net >= 0 ? quint64(net) : quint64(0) - quint64(net));
     out += QStringLiteral("%1 items · %2 identical · %3 different · %4 left only · %5 right only · net size %6%7\n")
                .arg(result.totalCount).arg(result.identicalCount).arg(result.differentCount)
                .arg(result.leftOnlyCount).arg(result.rightOnlyCount)
@@ -298,7 +298,8 @@ int runFoldersCommand(const QStringList &words)
     ZPLargePages::reserveHeap();
     qint64 entries = 0;
     const ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
-        QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), progressReporter(request->progress, entries));
+        QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), arguments->scanOptions(),
+        progressReporter(request->progress, entries));
     if (entries >= kEntriesPerProgressUpdate)
         std::fputs("\n", stderr);
 

@@ -7,7 +7,7 @@
 #include "extract/ZPArchiveEngine.h"
 #include "extract/ZPDocumentText.h"
 #include "extract/ZPMediaMetadata.h"
-#include "textdiff/ZPFileMeta.h"
+#include "extract/ZPFileMeta.h"
 
 #include <QFileInfo>
 

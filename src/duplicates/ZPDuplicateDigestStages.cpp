@@ -81,8 +81,8 @@ void sortByFirstMember(std::vector<ZPDuplicateDigestStages::Match> &matches,
 
 } // namespace
 
-ZPDuplicateDigestStages::ZPDuplicateDigestStages(int threadCount)
-    : m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
+ZPDuplicateDigestStages::ZPDuplicateDigestStages(int threadCount, const std::atomic_bool *stop)
+    : m_stop(stop), m_queue(std::make_unique<ZPDigestWorkQueue>(threadCount))
 {
 }
 
@@ -189,8 +189,9 @@ void ZPDuplicateDigestStages::postContentDigest(SizeGroup &group, ZPDuplicateSca
     ++group.pendingDigests;
     m_queue->post([this, &group, &record] {
         QString failureReason;
-        std::optional<QByteArray> digest =
-            ZPDuplicateEngine::contentDigestOfListedFile(record.nativePath, record.size, &failureReason);
+        std::optional<QByteArray> digest;
+        if (!isStopped())
+            digest = ZPDuplicateEngine::contentDigestOfListedFile(record.nativePath, record.size, &failureReason);
         const std::lock_guard<std::mutex> lock(m_lock);
         record.contentDigest = std::move(digest);
         record.contentDigestDone = true;
@@ -203,8 +204,9 @@ void ZPDuplicateDigestStages::postFullDigest(SizeGroup &group, ZPDuplicateScanRe
     ++group.pendingDigests;
     m_queue->postFollowUp([this, &group, &record] {
         QString failureReason;
-        std::optional<QByteArray> digest =
-            ZPDuplicateEngine::fullSHA256OfListedFile(record.nativePath, record.size, &failureReason);
+        std::optional<QByteArray> digest;
+        if (!isStopped())
+            digest = ZPDuplicateEngine::fullSHA256OfListedFile(record.nativePath, record.size, &failureReason);
         const std::lock_guard<std::mutex> lock(m_lock);
         record.fullDigest = std::move(digest);
         digestDone(group, record, record.fullDigest ? QString() : failureReason);
@@ -219,7 +221,9 @@ void ZPDuplicateDigestStages::postSplit(SizeGroup &group, std::vector<ZPDuplicat
     m_queue->postFollowUp([this, &group, candidates = std::move(candidates)] {
         std::vector<ZPContentSetSplitter::Failure> failures;
         std::optional<std::vector<ZPContentSetSplitter::Set>> sets;
-        {
+        if (isStopped()) {
+            sets.emplace();
+        } else {
             const ZPDescriptorReservation descriptors(qsizetype(candidates.size()));
             if (descriptors.isGranted()) {
                 sets = ZPContentSetSplitter::split(candidates, group.size,

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,8 +35,9 @@ public:
     };
 
     // Digests run on threadCount pool threads, and on the thread that waits
-    // for matches once the walk is over.
-    explicit ZPDuplicateDigestStages(int threadCount);
+    // for matches once the walk is over. Once the stop flag is raised, the
+    // digests not yet begun are skipped: their files match nothing.
+    explicit ZPDuplicateDigestStages(int threadCount, const std::atomic_bool *stop = nullptr);
     ~ZPDuplicateDigestStages();
 
     // Told of each record as the walk appends it (the record stays in place).
@@ -79,9 +81,11 @@ private:
     void startFullDigests(SizeGroup &group);
     void settle(SizeGroup &group);
     void waitHelping(std::unique_lock<std::mutex> &lock, const std::function<bool()> &isDone);
+    bool isStopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
     void reportComparing(const ZPDuplicateEngine::ProgressBlock &progressBlock, const ZPDuplicateScanRecord &record,
                          qint64 index, qint64 total) const;
 
+    const std::atomic_bool *m_stop;
     mutable std::mutex m_lock;
     std::condition_variable m_progressed;
     bool m_listingFinished = false;

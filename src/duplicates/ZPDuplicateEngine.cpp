@@ -90,14 +90,27 @@ void sortForDisplay(QList<ZPDuplicateGroup> &groups)
 QList<ZPDuplicateGroup> ZPDuplicateEngine::scanURLs(const QList<QUrl> &urls, const ProgressBlock &progressBlock,
                                                     QList<ZPUnreadablePath> *unreadable)
 {
+    return scanURLs(urls, scanOptionsFromSettings(), progressBlock, nullptr, unreadable);
+}
+
+ZPDuplicateScanOptions ZPDuplicateEngine::scanOptionsFromSettings()
+{
     const ZPAppSettings *settings = ZPAppSettings::shared();
+    return ZPDuplicateScanOptions{settings->scanOptions(), settings->duplicateKeepStrategy()};
+}
+
+QList<ZPDuplicateGroup> ZPDuplicateEngine::scanURLs(const QList<QUrl> &urls, const ZPDuplicateScanOptions &options,
+                                                    const ProgressBlock &progressBlock, const std::atomic_bool *stop,
+                                                    QList<ZPUnreadablePath> *unreadable)
+{
     ZPDuplicateWalkState state;
     // One core walks while the others hash; once the walk is over this thread
     // hashes too. Declared after the records it hashes, so its threads stop
     // before they go.
-    ZPDuplicateDigestStages stages(std::max(1, QThread::idealThreadCount() - 1));
-    state.includeHidden = settings->includeHiddenFiles();
-    state.followSymlinks = settings->followSymlinks();
+    ZPDuplicateDigestStages stages(std::max(1, QThread::idealThreadCount() - 1), stop);
+    state.includeHidden = options.scan.includeHidden;
+    state.followSymlinks = options.scan.followSymlinks;
+    state.stop = stop;
     state.progressBlock = progressBlock;
     state.recorded = [&state, &stages](qsizetype recordIndex) { stages.recordAdded(state.files[size_t(recordIndex)]); };
 
@@ -108,8 +121,12 @@ QList<ZPDuplicateGroup> ZPDuplicateEngine::scanURLs(const QList<QUrl> &urls, con
     stages.finishListing();
 
     QList<ZPDuplicateGroup> groups = groupsOf(stages, progressBlock);
+    if (unreadable)
+        unreadable->clear();
+    if (state.isStopped())
+        return {};
     sortForDisplay(groups);
-    applyKeepStrategyToGroups(groups);
+    applyKeepStrategyToGroups(groups, options.keepStrategy);
     if (unreadable)
         *unreadable = state.unreadable + stages.unreadable();
     report(progressBlock, QStringLiteral("Finishing…"), 1.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duplicates/ZPDuplicateGroup.h"
+#include "duplicates/ZPDuplicateScanOptions.h"
 #include "duplicates/ZPDuplicateScanStats.h"
 #include "duplicates/ZPUnreadablePath.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -17,7 +19,10 @@ class ZPSha256;
 struct ZPDuplicateWalkState;
 
 // Finding files with identical content. Every operation is stateless: a scan
-// keeps all it collects to itself, so scans may run side by side.
+// keeps all it collects to itself, so scans may run side by side. A scan
+// walks on the calling thread while digests run on a pool of one thread less
+// than the cores (at least one); once the walk is over the calling thread
+// digests too. Every other operation runs on the calling thread alone.
 class ZPDuplicateEngine
 {
 public:
@@ -47,6 +52,15 @@ public:
     // listed in *unreadable when given.
     static QList<ZPDuplicateGroup> scanURLs(const QList<QUrl> &urls, const ProgressBlock &progressBlock,
                                             QList<ZPUnreadablePath> *unreadable = nullptr);
+    // The same scan with the given options. A raised stop flag ends the walk
+    // at its next folder entry and skips the digests not yet begun; the scan
+    // then returns promptly with no groups and nothing unreadable, a result
+    // to be discarded.
+    static QList<ZPDuplicateGroup> scanURLs(const QList<QUrl> &urls, const ZPDuplicateScanOptions &options,
+                                            const ProgressBlock &progressBlock, const std::atomic_bool *stop = nullptr,
+                                            QList<ZPUnreadablePath> *unreadable = nullptr);
+    // The hidden-files, symbolic-links and keep-strategy settings as they are now.
+    static ZPDuplicateScanOptions scanOptionsFromSettings();
 
     // The walk: collects the regular files of one folder tree into the scan's
     // records, each file once (by device and inode) under the first path found.
@@ -89,6 +103,7 @@ public:
     // Orders each group's files by the keep strategy setting (0 newest, 1
     // oldest, 2 largest, others newest) and marks the first one to keep.
     static void applyKeepStrategyToGroups(QList<ZPDuplicateGroup> &groups);
+    static void applyKeepStrategyToGroups(QList<ZPDuplicateGroup> &groups, qint64 keepStrategy);
     static ZPDuplicateScanStats statsForGroups(const QList<ZPDuplicateGroup> &groups);
     static quint64 reclaimableBytesInGroups(const QList<ZPDuplicateGroup> &groups);
 };

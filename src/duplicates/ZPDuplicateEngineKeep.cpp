@@ -40,10 +40,15 @@ FileOrder orderForStrategy(qint64 strategy)
 
 } // namespace
 
-// Files with equal dates keep the order the scan found them in.
 void ZPDuplicateEngine::applyKeepStrategyToGroups(QList<ZPDuplicateGroup> &groups)
 {
-    const FileOrder order = orderForStrategy(ZPAppSettings::shared()->duplicateKeepStrategy());
+    applyKeepStrategyToGroups(groups, ZPAppSettings::shared()->duplicateKeepStrategy());
+}
+
+// Files with equal dates keep the order the scan found them in.
+void ZPDuplicateEngine::applyKeepStrategyToGroups(QList<ZPDuplicateGroup> &groups, qint64 keepStrategy)
+{
+    const FileOrder order = orderForStrategy(keepStrategy);
     for (ZPDuplicateGroup &group : groups) {
         if (group.files.isEmpty())
             continue;

@@ -161,6 +161,8 @@ void walkFolder(const QByteArray &nativePath, int openFlags, ZPDuplicateWalkStat
     if (!readFolder(nativePath, openFlags, state, entries))
         return;
     for (const FolderEntry &entry : entries) {
+        if (state.isStopped())
+            return;
         const QByteArray path = childPath(nativePath, entry.name);
         switch (entry.type) {
         case DT_DIR: walkFolder(path, O_NOFOLLOW, state); break;

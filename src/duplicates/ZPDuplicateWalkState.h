@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -14,6 +15,8 @@
 struct ZPDuplicateWalkState {
     bool includeHidden = false;
     bool followSymlinks = false;
+    // Raised: the walk ends at its next folder entry.
+    const std::atomic_bool *stop = nullptr;
     ZPDuplicateEngine::ProgressBlock progressBlock;
     // Told of each record as it is appended, with its index.
     std::function<void(qsizetype)> recorded;
@@ -24,4 +27,6 @@ struct ZPDuplicateWalkState {
     QSet<ZPFileIdentity> visited;  // folders entered
     qint64 listed = 0;
     QList<ZPUnreadablePath> unreadable;
+
+    bool isStopped() const { return stop && stop->load(std::memory_order_relaxed); }
 };

@@ -1,8 +1,8 @@
 #include "extract/ZPMediaMetadata.h"
 
 #include "extract/ZPDocumentText.h"
-#include "textdiff/ZPFileMeta.h"
-#include "ui/ZPTheme.h"
+#include "extract/ZPFileMeta.h"
+#include "core/ZPFormat.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -55,9 +55,9 @@ QList<ZPFileAttributeRow> rowsForMetaOnly(const ZPFileMeta *meta)
     if (!meta)
         return {};
     return {
-        ZPFileAttributeRow::rowWithLabel(QStringLiteral("Size"), ZPTheme::formatBytes(meta->fileSize)),
-        ZPFileAttributeRow::rowWithLabel(QStringLiteral("Content created"), ZPTheme::formatDate(meta->createdDate)),
-        ZPFileAttributeRow::rowWithLabel(QStringLiteral("Modified"), ZPTheme::formatDate(meta->modifiedDate)),
+        ZPFileAttributeRow::rowWithLabel(QStringLiteral("Size"), ZPFormat::formatBytes(meta->fileSize)),
+        ZPFileAttributeRow::rowWithLabel(QStringLiteral("Content created"), ZPFormat::formatDate(meta->createdDate)),
+        ZPFileAttributeRow::rowWithLabel(QStringLiteral("Modified"), ZPFormat::formatDate(meta->modifiedDate)),
     };
 }
 
@@ -99,7 +99,7 @@ void addMetaValues(const ZPFileMeta *meta, ZPMediaMetadata::Map &map)
     if (!meta)
         return;
     if (meta->createdDate)
-        ZPMediaMetadata::set(map, QStringLiteral("Content created"), ZPTheme::formatDate(*meta->createdDate));
+        ZPMediaMetadata::set(map, QStringLiteral("Content created"), ZPFormat::formatDate(*meta->createdDate));
     if (meta->sha256)
         ZPMediaMetadata::set(map, QStringLiteral("SHA-256"), shortDigest(*meta->sha256));
 }
@@ -112,9 +112,9 @@ QList<ZPFileAttributeRow> ZPMediaMetadata::rowsForURL(const QUrl &url, const ZPF
         return rowsForMetaOnly(meta);
     Map map = emptyMap();
     set(map, QStringLiteral("Kind"), ZPDocumentText::mediaKindNameForURL(url));
-    set(map, QStringLiteral("Size"), ZPTheme::formatBytes(sizeOf(url, meta)));
+    set(map, QStringLiteral("Size"), ZPFormat::formatBytes(sizeOf(url, meta)));
     if (meta && meta->modifiedDate)
-        set(map, QStringLiteral("Modified"), ZPTheme::formatDate(*meta->modifiedDate));
+        set(map, QStringLiteral("Modified"), ZPFormat::formatDate(*meta->modifiedDate));
     addReaderValues(url, map);
     addMetaValues(meta, map);
     if ((ZPDocumentText::isImageURL(url) || ZPDocumentText::isVideoURL(url))

@@ -1,6 +1,6 @@
 #include "extract/ZPMediaMetadata.h"
 
-#include "ui/ZPTheme.h"
+#include "core/ZPFormat.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -166,7 +166,7 @@ std::optional<QString> ZPMediaMetadata::stringFrom(const QVariant &value)
         return value.toString();
     }
     if (type == QMetaType::QDateTime)
-        return ZPTheme::formatDate(value.toDateTime());
+        return ZPFormat::formatDate(value.toDateTime());
     if (type == QMetaType::QStringList || type == QMetaType::QVariantList)
         return listString(value.toList());
     return value.toString();
@@ -336,7 +336,7 @@ std::optional<QString> ZPMediaMetadata::parseEXIFDate(const QString &text)
     const QDateTime date = QDateTime::fromString(text.left(kExifDateLength), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
     if (!date.isValid())
         return text;
-    return ZPTheme::formatDate(date);
+    return ZPFormat::formatDate(date);
 }
 
 bool ZPMediaMetadata::hasRealGPSLatitude(double latitude, double longitude)

@@ -211,11 +211,12 @@ struct ScannedSide {
     CaseGroups groups;
 };
 
-ScannedSide scanSide(const QUrl &folder, const ZPFolderCompareEngine::Progress &progress)
+ScannedSide scanSide(const QUrl &folder, const ZPScanOptions &options, const ZPFolderCompareEngine::Progress &progress,
+                     const std::atomic_bool *stop)
 {
     ZPPathRecords records;
     QSet<QString> visited;
-    ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress);
+    ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress, options, stop);
     CaseGroups groups(records);
     return {std::move(records), std::move(groups)};
 }
@@ -224,6 +225,24 @@ QString lastComponentOr(const QString &path, const QString &fallback)
 {
     const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
     return name.isEmpty() ? fallback : name;
+}
+
+bool isRaised(const std::atomic_bool *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// A result whose root stands for the two folders, with no entries yet.
+ZPFolderCompareResult resultWithRoot(const QUrl &left, const QUrl &right)
+{
+    ZPFolderCompareResult result;
+    result.root = std::make_shared<ZPFolderNode>();
+    ZPFolderNode &root = *result.root;
+    root.leftPath = root.leftEntryPath = left.toLocalFile();
+    root.rightPath = root.rightEntryPath = right.toLocalFile();
+    root.name = lastComponentOr(root.leftPath, QStringLiteral("/"));
+    root.isDirectory = true;
+    return result;
 }
 
 } // namespace
@@ -244,11 +263,17 @@ QString ZPFolderCompareEngine::relativePathForURL(const QUrl &url, const QString
 void ZPFolderCompareEngine::enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
                                           QSet<QString> &visited, const Progress &progress)
 {
+    enumerateRoot(folder, prefix, records, visited, progress, ZPAppSettings::shared()->scanOptions());
+}
+
+void ZPFolderCompareEngine::enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
+                                          QSet<QString> &visited, const Progress &progress,
+                                          const ZPScanOptions &options, const std::atomic_bool *stop)
+{
     const QString path = folder.toLocalFile();
     if (path.isEmpty())
         return;
-    const ZPAppSettings *settings = ZPAppSettings::shared();
-    ZPFolderWalker walker(records, visited, progress, settings->includeHiddenFiles(), settings->followSymlinks());
+    ZPFolderWalker walker(records, visited, progress, options, stop);
     walker.walkRoot(path, prefix, path);
 }
 
@@ -275,25 +300,28 @@ void ZPFolderCompareEngine::sortTree(ZPFolderNode &node)
 ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, const QUrl &right,
                                                              const Progress &progress)
 {
+    return compareLeftURL(left, right, ZPAppSettings::shared()->scanOptions(), progress);
+}
+
+ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, const QUrl &right,
+                                                             const ZPScanOptions &options, const Progress &progress,
+                                                             const std::atomic_bool *stop)
+{
     // Without a progress callback, which is called on this thread only, the
     // right side is walked and grouped on a second thread meanwhile.
     std::future<ScannedSide> rightScan;
     if (!progress)
-        rightScan = std::async(std::launch::async, scanSide, right, progress);
-    const ScannedSide leftSide = scanSide(left, progress);
-    const ScannedSide rightSide = progress ? scanSide(right, progress) : rightScan.get();
+        rightScan = std::async(std::launch::async, scanSide, right, options, progress, stop);
+    const ScannedSide leftSide = scanSide(left, options, progress, stop);
+    const ScannedSide rightSide = progress ? scanSide(right, options, progress, stop) : rightScan.get();
+    ZPFolderCompareResult result = resultWithRoot(left, right);
+    if (isRaised(stop))
+        return result;
     const ZPPathRecords &leftRecords = leftSide.records;
     const ZPPathRecords &rightRecords = rightSide.records;
     const CaseGroups &leftGroups = leftSide.groups;
     const CaseGroups &rightGroups = rightSide.groups;
-
-    ZPFolderCompareResult result;
-    result.root = std::make_shared<ZPFolderNode>();
     ZPFolderNode &root = *result.root;
-    root.leftPath = root.leftEntryPath = left.toLocalFile();
-    root.rightPath = root.rightEntryPath = right.toLocalFile();
-    root.name = lastComponentOr(root.leftPath, QStringLiteral("/"));
-    root.isDirectory = true;
 
     TreeBuilder builder(result);
     // Records are taken in walk order, each case group once at its first

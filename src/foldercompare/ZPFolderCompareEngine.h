@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZPScanOptions.h"
 #include "foldercompare/ZPFolderCompareResult.h"
 #include "foldercompare/ZPFolderError.h"
 #include "foldercompare/ZPFolderNode.h"
@@ -11,11 +12,14 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 
 // Compares two folder trees: the scan of each side, the tree over both, the
 // statuses, the copy and merge actions on a result, and its PDF report.
-// Stateless; every operation may run on any thread.
+// Stateless; every operation may run on any thread. A comparison without a
+// progress callback walks the right side on a second thread; every other
+// operation runs on the calling thread alone.
 class ZPFolderCompareEngine
 {
 public:
@@ -35,11 +39,22 @@ public:
     static ZPFolderNode *nodeForRelative(const QString &relative, NodeLookup &lookup, ZPFolderNode &root);
     // Folders before files, then names in numeric-aware, case-insensitive order.
     static void sortTree(ZPFolderNode &node);
+    // The same walk with the given options; a raised stop flag ends it at the
+    // next entry, with the records found so far.
+    static void enumerateRoot(const QUrl &folder, const QString &prefix, ZPPathRecords &records,
+                              QSet<QString> &visited, const Progress &progress, const ZPScanOptions &options,
+                              const std::atomic_bool *stop = nullptr);
 
     // --- Comparison ---
 
-    // Never fails: a folder that cannot be read scans as empty.
+    // Never fails: a folder that cannot be read scans as empty. Reads the
+    // include-hidden and follow-symlinks settings once, for both sides.
     static ZPFolderCompareResult compareLeftURL(const QUrl &left, const QUrl &right, const Progress &progress = {});
+    // The same comparison with the given options. A raised stop flag ends
+    // the walks at their next entry and gives a result with an empty tree,
+    // to be discarded.
+    static ZPFolderCompareResult compareLeftURL(const QUrl &left, const QUrl &right, const ZPScanOptions &options,
+                                                const Progress &progress = {}, const std::atomic_bool *stop = nullptr);
     static void rollUpDirectoryStatus(ZPFolderNode &node);
     static QString statusTitle(qint64 status);
     static QString statusTitle(ZPFolderStatus status) { return statusTitle(qint64(status)); }

@@ -1,7 +1,7 @@
 #include "foldercompare/ZPFolderReportWriter.h"
 
 #include "foldercompare/ZPFolderCompareEngine.h"
-#include "ui/ZPTheme.h"
+#include "core/ZPFormat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -92,7 +92,7 @@ QString sizeText(const QString &path, bool isDirectory, quint64 size)
 {
     if (path.isEmpty())
         return QStringLiteral("—");
-    return isDirectory ? QStringLiteral("Folder") : ZPTheme::formatBytes(size);
+    return isDirectory ? QStringLiteral("Folder") : ZPFormat::formatBytes(size);
 }
 
 } // namespace
@@ -187,7 +187,7 @@ void ZPFolderReportWriter::drawFirstPageHeader()
 {
     const QLocale locale;
     const QString exported = locale.toString(QDateTime::currentDateTime(),
-                                             ZPTheme::mediumDateFormat() + QLatin1Char(' ')
+                                             ZPFormat::mediumDateFormat() + QLatin1Char(' ')
                                                  + locale.timeFormat(QLocale::ShortFormat));
     const QString none = QStringLiteral("—");
     drawAt(QStringLiteral("Zephyne Folder Compare"), titleFont(), kInk, kLeftX, kContentWidth, 22);
@@ -219,7 +219,7 @@ QString ZPFolderReportWriter::summaryLine() const
            + QStringLiteral("%1 right only").arg(m_result.rightOnlyCount) + separator
            + QStringLiteral("Net size %1%2")
                  .arg(net >= 0 ? QStringLiteral("+") : QStringLiteral("-"),
-                      ZPTheme::formatBytes(net >= 0 ? quint64(net) : quint64(0) - quint64(net)));
+                      ZPFormat::formatBytes(net >= 0 ? quint64(net) : quint64(0) - quint64(net)));
 }
 
 void ZPFolderReportWriter::endPage()

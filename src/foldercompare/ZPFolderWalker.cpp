@@ -68,9 +68,8 @@ bool describeEntry(int folderDescriptor, const dirent *found, ZPFolderWalker::En
 } // namespace
 
 ZPFolderWalker::ZPFolderWalker(ZPPathRecords &records, QSet<QString> &visited, const Progress &progress,
-                               bool includeHidden, bool followLinks)
-    : m_records(records), m_visited(visited), m_progress(progress), m_includeHidden(includeHidden),
-      m_followLinks(followLinks)
+                               const ZPScanOptions &options, const std::atomic_bool *stop)
+    : m_records(records), m_visited(visited), m_progress(progress), m_options(options), m_stop(stop)
 {
 }
 
@@ -101,7 +100,7 @@ QList<ZPFolderWalker::Entry> ZPFolderWalker::readFolder(const QByteArray &native
         return entries;
     }
     while (const dirent *found = ::readdir(folder)) {
-        if (isDotOrDotDot(found->d_name) || (!m_includeHidden && found->d_name[0] == '.'))
+        if (isDotOrDotDot(found->d_name) || (!m_options.includeHidden && found->d_name[0] == '.'))
             continue;
         Entry entry;
         if (!describeEntry(descriptor, found, entry))
@@ -123,11 +122,13 @@ void ZPFolderWalker::walkFolder(const QByteArray &nativeFolder, const QString &f
 {
     const QList<Entry> entries = readFolder(nativeFolder);
     for (const Entry &entry : entries) {
+        if (isStopped())
+            return;
         const QString relative = ZPFileName::join(relativeFolder, entry.name);
         const QString absolute = ZPFileName::join(folder, entry.name);
         // Outside followed links the entry path is the absolute path: share it.
         const QString entryPath = entryFolder.isSharedWith(folder) ? absolute : ZPFileName::join(entryFolder, entry.name);
-        if (entry.isSymbolicLink && m_followLinks) {
+        if (entry.isSymbolicLink && m_options.followSymlinks) {
             recordFollowedLink(entry, absolute, relative, entryPath);
             continue;
         }

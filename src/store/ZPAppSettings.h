@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ZPLineOptions.h"
+#include "core/ZPScanOptions.h"
+
 #include <QObject>
 #include <QString>
 
@@ -39,6 +42,11 @@ public:
     bool followSymlinks() const { return m_followSymlinks.load(std::memory_order_relaxed); }
     qint64 duplicateKeepStrategy() const { return m_duplicateKeepStrategy.load(std::memory_order_relaxed); }
     quint64 maxTextCompareBytes() const { return m_maxTextCompareBytes.load(std::memory_order_relaxed); }
+
+    // The fields a comparison or a walk runs with, read together once, so
+    // that a change made meanwhile does not reach a run half way through.
+    ZPLineOptions lineOptions() const { return {ignoreWhitespace(), ignoreCase()}; }
+    ZPScanOptions scanOptions() const { return {includeHiddenFiles(), followSymlinks()}; }
 
     void setIgnoreWhitespace(bool value) { m_ignoreWhitespace.store(value, std::memory_order_relaxed); }
     void setIgnoreCase(bool value) { m_ignoreCase.store(value, std::memory_order_relaxed); }

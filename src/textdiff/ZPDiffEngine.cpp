@@ -33,13 +33,12 @@ std::vector<quint32> lookedUpInTwoHalves(const ZPLineInterner &interner, const Q
     return firstHalf;
 }
 
-// Normalises every line once, with the settings read once for the whole
-// alignment. Only right lines get ids of their own: a left line that occurs
-// nowhere on the right can never be matched, so all such lines share one id.
-InternedLines internBoth(const QStringList &a, const QStringList &b)
+// Normalises every line once. Only right lines get ids of their own: a left
+// line that occurs nowhere on the right can never be matched, so all such
+// lines share one id.
+InternedLines internBoth(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
 {
-    const ZPAppSettings *settings = ZPAppSettings::shared();
-    ZPLineInterner interner(settings->ignoreWhitespace(), settings->ignoreCase(), b.size());
+    ZPLineInterner interner(options.ignoreWhitespace, options.ignoreCase, b.size());
     InternedLines lines;
     lines.right = interner.intern(b);
     lines.left = lookedUpInTwoHalves(interner, a);
@@ -110,8 +109,12 @@ QString joinedLines(const QStringList &lines)
 
 QString ZPDiffEngine::normalizeLine(const QString &line)
 {
-    const ZPAppSettings *settings = ZPAppSettings::shared();
-    return ZPLineInterner::keyOf(line, settings->ignoreWhitespace(), settings->ignoreCase());
+    return normalizeLine(line, ZPAppSettings::shared()->lineOptions());
+}
+
+QString ZPDiffEngine::normalizeLine(const QString &line, const ZPLineOptions &options)
+{
+    return ZPLineInterner::keyOf(line, options.ignoreWhitespace, options.ignoreCase);
 }
 
 QStringList ZPDiffEngine::splitLines(const QString &text)
@@ -155,28 +158,44 @@ QStringList ZPDiffEngine::splitLines(QString &&text)
 
 QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b)
 {
+    return lcsMapA(a, b, ZPAppSettings::shared()->lineOptions());
+}
+
+QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
+{
     if (a.isEmpty() || b.isEmpty())
         return {};
     if (qint64(a.size()) * qint64(b.size()) > kMaxExactAlignmentCells)
-        return greedyMapA(a, b);
-    const InternedLines lines = internBoth(a, b);
+        return greedyMapA(a, b, options);
+    const InternedLines lines = internBoth(a, b, options);
     return ZPIdAlignment::exactMap(lines.left, lines.right, lines.idCount);
 }
 
 QList<qint64> ZPDiffEngine::greedyMapA(const QStringList &a, const QStringList &b)
 {
-    const InternedLines lines = internBoth(a, b);
+    return greedyMapA(a, b, ZPAppSettings::shared()->lineOptions());
+}
+
+QList<qint64> ZPDiffEngine::greedyMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
+{
+    const InternedLines lines = internBoth(a, b, options);
     return ZPIdAlignment::greedyMap(lines.left, lines.right, lines.idCount);
 }
 
 ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStringList &right, bool binary)
+{
+    return compareLeftLines(left, right, binary, ZPAppSettings::shared()->lineOptions());
+}
+
+ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStringList &right, bool binary,
+                                            const ZPLineOptions &options)
 {
     ZPDiffResult result;
     if (binary) {
         result.binary = true;
         return result;
     }
-    const QList<qint64> map = lcsMapA(left, right);
+    const QList<qint64> map = lcsMapA(left, right, options);
     const qsizetype leftCount = left.size();
     const qsizetype rightCount = right.size();
     // An empty map (one side empty) leaves every left line unmatched.
@@ -216,7 +235,12 @@ ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStri
 
 ZPDiffResult ZPDiffEngine::compareLeftText(const QString &left, const QString &right)
 {
-    return compareLeftLines(splitLines(left), splitLines(right), false);
+    return compareLeftText(left, right, ZPAppSettings::shared()->lineOptions());
+}
+
+ZPDiffResult ZPDiffEngine::compareLeftText(const QString &left, const QString &right, const ZPLineOptions &options)
+{
+    return compareLeftLines(splitLines(left), splitLines(right), false, options);
 }
 
 QString ZPDiffEngine::kindTitle(qint64 kind)

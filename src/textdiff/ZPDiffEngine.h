@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZPLineOptions.h"
 #include "textdiff/ZPDiffResult.h"
 
 #include <QList>
@@ -7,7 +8,10 @@
 #include <QStringList>
 
 // Line alignment of two texts. Every operation is a pure function of its
-// arguments and of the ignore-whitespace and ignore-case settings.
+// arguments and of the line options: the overloads without options read the
+// ignore-whitespace and ignore-case settings once per call, the others take
+// them as given. An alignment of more than 100,000 left lines looks them up
+// on a second thread; everything else runs on the calling thread.
 class ZPDiffEngine
 {
 public:
@@ -32,6 +36,14 @@ public:
     static ZPDiffResult compareLeftText(const QString &left, const QString &right);
 
     static QString kindTitle(qint64 kind);
+
+    // The same operations under the given line options.
+    static QString normalizeLine(const QString &line, const ZPLineOptions &options);
+    static QList<qint64> lcsMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options);
+    static QList<qint64> greedyMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options);
+    static ZPDiffResult compareLeftLines(const QStringList &left, const QStringList &right, bool binary,
+                                         const ZPLineOptions &options);
+    static ZPDiffResult compareLeftText(const QString &left, const QString &right, const ZPLineOptions &options);
 
     // Both texts of a comparison as one: the merged text takes one line per row
     // (a modified row's right line when preferRight), the combined text keeps

@@ -111,7 +111,8 @@ public:
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
     bool isBusy() const { return m_running > 0; }
 
-    // Stops the current request's remaining work and drops its results.
+    // Stops the current request's remaining work and drops its results;
+    // what runs alongside afterwards belongs to a new request.
     void stop();
 
     // Starts a new request: work(context) runs in the background, and
@@ -143,7 +144,9 @@ public:
     }
 
     // A relay for the current request's progress; show runs on the main
-    // thread, only while the request is current.
+    // thread, only while the request is current. A request with progress
+    // begins with stop(), takes its relay, then hands it to runAlongside():
+    // run() would begin yet another request and leave the relay behind.
     template <typename Progress>
     ZPProgressRelay<Progress> progressRelay(std::function<void(const Progress &)> show)
     {

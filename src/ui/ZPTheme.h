@@ -9,7 +9,7 @@
 
 // The application's look in one place: the named colours of its dark palette,
 // its fonts, and the two value formats shown everywhere (byte sizes and
-// dates). Every view takes its colours and fonts from here by name.
+// dates, kept in ZPFormat). Every view takes its colours and fonts from here by name.
 // Safe to call from any thread.
 class ZPTheme
 {
@@ -64,11 +64,8 @@ public:
     static QFont regularFontOfSize(qreal size);
     static QFont monoFontOfSize(qreal size);
 
-    // "1023 B", "1.50 KB", "10.0 KB", "100 KB" ... up to TB (base 1024).
+    // The value formats of ZPFormat under the theme's names.
     static QString formatBytes(quint64 byteCount);
-    // The medium date of the user's locale in local time, no time of day;
-    // "—" for no date or an invalid one.
     static QString formatDate(const std::optional<QDateTime> &date);
-    // The user's medium date style as a QLocale date format ("MMM d, yyyy").
     static QString mediumDateFormat();
 };

@@ -110,6 +110,20 @@ TEST(CliDuplicates, readable_output_marks_the_copy_to_keep)
     EXPECT_TRUE(text.endsWith(QStringLiteral("1 groups, 2 files, 4 B reclaimable\n"))) << text.toStdString();
 }
 
+// One byte formatter serves every subcommand: folders prints the same size
+// of the same file the same way.
+TEST(CliDuplicates, sizes_are_written_as_folders_writes_them)
+{
+    ZPTempTree tree;
+    tree.write(QStringLiteral("a/one.bin"), QByteArray(1536, 'x'));
+    tree.write(QStringLiteral("b/two.bin"), QByteArray(1536, 'x'));
+    const CliRun duplicates = runCli({QStringLiteral("duplicates"), tree.root()});
+    EXPECT_TRUE(duplicates.out.contains("2 copies of one.bin, 1.50 KB (Others), 1.50 KB reclaimable\n"))
+        << duplicates.out.toStdString();
+    const CliRun folders = runCli({QStringLiteral("folders"), tree.path(QStringLiteral("a")), tree.path(QStringLiteral("b"))});
+    EXPECT_TRUE(folders.out.contains("Left only     1.50 KB          —  one.bin\n")) << folders.out.toStdString();
+}
+
 // Names with control characters, combining marks, emoji and bytes that are
 // not UTF-8 still give one valid JSON document and a listing on one line each.
 TEST(CliDuplicates, hostile_names_keep_json_valid_and_lines_whole)

@@ -52,13 +52,11 @@ class KeepStrategy : public ::testing::TestWithParam<StrategyCase> {};
 
 TEST_P(KeepStrategy, keeps_one_copy_and_lists_it_first)
 {
-    ZPScopedSettings settings;
-    settings.settings()->setDuplicateKeepStrategy(GetParam().strategy);
     QList<ZPDuplicateGroup> groups = {groupOf(1, 10,
                                               {fileOf("tuesday", 10, kMonday.addDays(1), true),
                                                fileOf("monday", 10, kMonday),
                                                fileOf("wednesday", 10, kMonday.addDays(2))})};
-    ZPDuplicateEngine::applyKeepStrategyToGroups(groups);
+    ZPDuplicateEngine::applyKeepStrategyToGroups(groups, GetParam().strategy);
     EXPECT_EQ(groups[0].files[0].path, QString::fromUtf8(GetParam().kept));
     EXPECT_EQ(groups[0].keepCount(), 1);
     EXPECT_EQ(groups[0].removeCount(), 2);
@@ -71,11 +69,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeepStrategy,
                                            StrategyCase{"unknown_acts_as_newest", 7, "wednesday"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(KeepStrategy, equal_dates_keep_the_order_found)
+TEST(KeepStrategy, without_a_strategy_given_the_setting_decides)
 {
     ZPScopedSettings settings;
-    QList<ZPDuplicateGroup> groups = {groupOf(1, 10, {fileOf("first", 10, kMonday), fileOf("second", 10, kMonday)}), ZPDuplicateGroup()};
+    settings.settings()->setDuplicateKeepStrategy(1);
+    QList<ZPDuplicateGroup> groups = {groupOf(1, 10, {fileOf("tuesday", 10, kMonday.addDays(1)), fileOf("monday", 10, kMonday)})};
     ZPDuplicateEngine::applyKeepStrategyToGroups(groups);
+    EXPECT_EQ(groups[0].files[0].path, QStringLiteral("monday"));
+}
+
+TEST(KeepStrategy, equal_dates_keep_the_order_found)
+{
+    QList<ZPDuplicateGroup> groups = {groupOf(1, 10, {fileOf("first", 10, kMonday), fileOf("second", 10, kMonday)}), ZPDuplicateGroup()};
+    ZPDuplicateEngine::applyKeepStrategyToGroups(groups, 0);
     EXPECT_EQ(pathsOf(groups[0]), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
     EXPECT_TRUE(groups[1].files.isEmpty());
 }

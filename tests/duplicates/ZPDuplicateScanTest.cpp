@@ -1,9 +1,7 @@
 #include "duplicates/ZPContentSetSplitter.h"
 #include "duplicates/ZPDuplicateEngine.h"
-#include "store/ZPAppSettings.h"
 #include "support/ZPDuplicatePrinters.h"
 #include "support/ZPScopedDescriptorLimit.h"
-#include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 
 #include <QCryptographicHash>
@@ -32,12 +30,13 @@ namespace {
 
 using PathSets = std::set<std::set<QString>>;
 
-QList<ZPDuplicateGroup> scan(const QStringList &folders, QList<ZPUnreadablePath> *unreadable = nullptr)
+QList<ZPDuplicateGroup> scan(const QStringList &folders, QList<ZPUnreadablePath> *unreadable = nullptr,
+                             const ZPDuplicateScanOptions &options = {})
 {
     QList<QUrl> urls;
     for (const QString &folder : folders)
         urls.append(QUrl::fromLocalFile(folder));
-    return ZPDuplicateEngine::scanURLs(urls, {}, unreadable);
+    return ZPDuplicateEngine::scanURLs(urls, options, {}, nullptr, unreadable);
 }
 
 // The groups as sets of paths relative to the tree, order left out.
@@ -77,7 +76,6 @@ QString sizePrefixedSha256Hex(const QByteArray &bytes)
 
 TEST(DuplicateScan, empty_files_are_never_duplicates)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("a"), QByteArray());
     tree.write(QStringLiteral("b"), QByteArray());
@@ -99,7 +97,6 @@ class DuplicateScanBoundary : public ::testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(DuplicateScanBoundary, identical_files_are_grouped_under_the_right_digest)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     const QByteArray content = pattern(GetParam().size, 'a');
     tree.write(QStringLiteral("one.bin"), content);
@@ -135,7 +132,6 @@ class DuplicateScanMiddle : public ::testing::TestWithParam<MiddleCase> {};
 
 TEST_P(DuplicateScanMiddle, files_differing_in_one_byte_are_not_grouped)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     const QByteArray content = pattern(GetParam().size, 'q');
     QByteArray changed = content;
@@ -157,7 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DuplicateScan, overlapping_and_repeated_folders_list_each_file_once)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("top/a.txt"), "same");
     tree.write(QStringLiteral("top/sub/b.txt"), "same");
@@ -169,7 +164,6 @@ TEST(DuplicateScan, overlapping_and_repeated_folders_list_each_file_once)
 
 TEST(DuplicateScan, folder_reached_through_a_link_to_it_is_listed_once)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("real/a.txt"), "same");
     tree.write(QStringLiteral("real/b.txt"), "same");
@@ -181,8 +175,8 @@ TEST(DuplicateScan, folder_reached_through_a_link_to_it_is_listed_once)
 
 TEST(DuplicateScan, followed_links_reach_each_file_and_folder_once)
 {
-    ZPScopedSettings settings;
-    settings.settings()->setFollowSymlinks(true);
+    ZPDuplicateScanOptions options;
+    options.scan.followSymlinks = true;
     ZPTempTree tree;
     tree.write(QStringLiteral("left/a.txt"), "same");
     tree.write(QStringLiteral("right/b.txt"), "same");
@@ -190,13 +184,12 @@ TEST(DuplicateScan, followed_links_reach_each_file_and_folder_once)
     tree.symlink(QStringLiteral("right/to-left"), tree.path(QStringLiteral("left")));
     tree.symlink(QStringLiteral("left/to-a.txt"), tree.path(QStringLiteral("left/a.txt")));
     tree.symlink(QStringLiteral("left/loop"), tree.path(QStringLiteral("left")));
-    EXPECT_EQ(relativePathSets(tree, scan({tree.path(QStringLiteral("left")), tree.path(QStringLiteral("right"))})),
+    EXPECT_EQ(relativePathSets(tree, scan({tree.path(QStringLiteral("left")), tree.path(QStringLiteral("right"))}, nullptr, options)),
               PathSets({{QStringLiteral("left/a.txt"), QStringLiteral("right/b.txt")}}));
 }
 
 TEST(DuplicateScan, links_are_left_alone_unless_followed)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("outside/a.txt"), "same");
     tree.write(QStringLiteral("outside/b.txt"), "same");
@@ -205,14 +198,14 @@ TEST(DuplicateScan, links_are_left_alone_unless_followed)
     tree.write(QStringLiteral("scanned/c.txt"), "same");
     EXPECT_THAT(scan({tree.path(QStringLiteral("scanned"))}), IsEmpty());
 
-    settings.settings()->setFollowSymlinks(true);
-    EXPECT_EQ(relativePathSets(tree, scan({tree.path(QStringLiteral("scanned"))})),
+    ZPDuplicateScanOptions options;
+    options.scan.followSymlinks = true;
+    EXPECT_EQ(relativePathSets(tree, scan({tree.path(QStringLiteral("scanned"))}, nullptr, options)),
               PathSets({{QStringLiteral("outside/a.txt"), QStringLiteral("outside/b.txt"), QStringLiteral("scanned/c.txt")}}));
 }
 
 TEST(DuplicateScan, hard_links_are_one_file_recorded_under_the_first_path)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("a.txt"), "same content");
     tree.hardLink(QStringLiteral("b.txt"), QStringLiteral("a.txt"));
@@ -226,15 +219,15 @@ TEST(DuplicateScan, hard_links_are_one_file_recorded_under_the_first_path)
 
 TEST(DuplicateScan, hidden_entries_are_skipped_unless_included)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("a.txt"), "same");
     tree.write(QStringLiteral(".b.txt"), "same");
     tree.write(QStringLiteral(".cache/c.txt"), "same");
     EXPECT_THAT(scan({tree.root()}), IsEmpty());
 
-    settings.settings()->setIncludeHiddenFiles(true);
-    EXPECT_EQ(relativePathSets(tree, scan({tree.root()})),
+    ZPDuplicateScanOptions options;
+    options.scan.includeHidden = true;
+    EXPECT_EQ(relativePathSets(tree, scan({tree.root()}, nullptr, options)),
               PathSets({{QStringLiteral("a.txt"), QStringLiteral(".b.txt"), QStringLiteral(".cache/c.txt")}}));
 }
 
@@ -242,8 +235,8 @@ TEST(DuplicateScan, hidden_entries_are_skipped_unless_included)
 // would never return; the scan runs apart so that the test can fail instead.
 TEST(DuplicateScan, fifos_and_sockets_are_never_opened)
 {
-    ZPScopedSettings settings;
-    settings.settings()->setFollowSymlinks(true);
+    ZPDuplicateScanOptions options;
+    options.scan.followSymlinks = true;
     ZPTempTree tree;
     tree.write(QStringLiteral("a.txt"), "same");
     tree.write(QStringLiteral("b.txt"), "same");
@@ -251,7 +244,7 @@ TEST(DuplicateScan, fifos_and_sockets_are_never_opened)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     tree.symlink(QStringLiteral("to-pipe"), fifo);
 
-    auto running = std::async(std::launch::async, [&] { return scan({tree.root()}); });
+    auto running = std::async(std::launch::async, [&] { return scan({tree.root()}, nullptr, options); });
     if (running.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
         ::close(writer);
@@ -264,7 +257,6 @@ TEST(DuplicateScan, unreadable_files_and_folders_drop_out_and_are_listed)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop the superuser";
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QStringLiteral("a.txt"), "same");
     tree.write(QStringLiteral("b.txt"), "same");
@@ -283,7 +275,6 @@ TEST(DuplicateScan, unreadable_files_and_folders_drop_out_and_are_listed)
 
 TEST(DuplicateScan, groups_sort_by_size_then_by_name_in_numeric_order)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     const QByteArray small = pattern(1000, 's');
     const QByteArray smallOther = pattern(1000, 't');
@@ -316,7 +307,6 @@ class DuplicateScanFirstFile : public ::testing::TestWithParam<FirstFileCase> {}
 
 TEST_P(DuplicateScanFirstFile, name_and_category_come_from_the_first_file_found)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     tree.write(QString::fromUtf8(GetParam().firstFile), "\xFF\xD8\xFF\xE0 not really a photo");
     tree.write(QString::fromUtf8(GetParam().secondFile), "\xFF\xD8\xFF\xE0 not really a photo");
@@ -333,7 +323,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuplicateScanFirstFile,
 
 TEST(DuplicateScan, progress_reports_its_texts_and_never_goes_back)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     for (int index = 0; index < 60; ++index)
         tree.write(QStringLiteral("f%1.dat").arg(index), pattern(700'000 + (index % 3), char(index % 5)));
@@ -343,7 +332,7 @@ TEST(DuplicateScan, progress_reports_its_texts_and_never_goes_back)
     };
     std::vector<Report> reports;
     const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(
-        {QUrl::fromLocalFile(tree.root())}, [&](const QString &status, double fraction) { reports.push_back({status, fraction}); });
+        {QUrl::fromLocalFile(tree.root())}, ZPDuplicateScanOptions{}, [&](const QString &status, double fraction) { reports.push_back({status, fraction}); });
     EXPECT_EQ(groups.size(), 15);
 
     ASSERT_GE(reports.size(), 4u);
@@ -373,7 +362,6 @@ TEST(DuplicateScan, progress_reports_its_texts_and_never_goes_back)
 // with equal bytes.
 TEST(DuplicateScan, groups_equal_the_sets_of_byte_identical_files)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     QRandomGenerator random(20261216);
     const qsizetype sizes[] = {1, 100, 524'288, 524'289, 300'000, 1'000'000};
@@ -399,7 +387,6 @@ TEST(DuplicateScan, groups_equal_the_sets_of_byte_identical_files)
 // they are digested one by one, with the same groups and digests.
 TEST(DuplicateScan, more_large_candidates_than_can_be_read_side_by_side)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     const QByteArray content = pattern(524'289, 'm');
     QByteArray middleChanged = content;
@@ -422,7 +409,6 @@ TEST(DuplicateScan, more_large_candidates_than_can_be_read_side_by_side)
 // of them loses a file for want of one.
 TEST(DuplicateScan, scans_at_once_under_a_low_descriptor_limit_lose_no_file)
 {
-    ZPScopedSettings settings;
     constexpr int kScans = 3;
     std::vector<std::unique_ptr<ZPTempTree>> trees;
     PathSets expected;
@@ -456,11 +442,43 @@ TEST(DuplicateScan, scans_at_once_under_a_low_descriptor_limit_lose_no_file)
     }
 }
 
+// The first report comes before the walk: raised there, the stop flag lets
+// the walk list nothing and the scan return at once.
+TEST(DuplicateScan, a_raised_stop_flag_ends_the_scan_with_nothing_found)
+{
+    ZPTempTree tree;
+    for (int index = 0; index < 40; ++index)
+        tree.write(QStringLiteral("d%1/copy.txt").arg(index), "same");
+    std::atomic_bool stop{false};
+    QList<ZPUnreadablePath> unreadable{ZPUnreadablePath{QStringLiteral("left over"), QString(), false}};
+    const QList<ZPDuplicateGroup> groups = ZPDuplicateEngine::scanURLs(
+        {QUrl::fromLocalFile(tree.root())}, ZPDuplicateScanOptions{},
+        [&stop](const QString &, double) { stop = true; }, &stop, &unreadable);
+    EXPECT_THAT(groups, IsEmpty());
+    EXPECT_THAT(unreadable, IsEmpty());
+    EXPECT_EQ(scan({tree.root()}).size(), 1) << "without the flag the copies form one group";
+}
+
+// Stopped once the walk is over, the digests not yet begun are skipped.
+TEST(DuplicateScan, a_stop_raised_after_the_walk_skips_the_digests)
+{
+    ZPTempTree tree;
+    for (int index = 0; index < 20; ++index)
+        tree.write(QStringLiteral("f%1.dat").arg(index), pattern(600'000, char(index % 2)));
+    std::atomic_bool stop{false};
+    const auto stopWhenListed = [&stop](const QString &status, double) {
+        if (status.startsWith(QStringLiteral("Found ")))
+            stop = true;
+    };
+    EXPECT_THAT(ZPDuplicateEngine::scanURLs({QUrl::fromLocalFile(tree.root())}, ZPDuplicateScanOptions{}, stopWhenListed,
+                                            &stop),
+                IsEmpty());
+}
+
 // Full digests of large files start only once the walk is over, so a file
 // that grows after it was listed is caught by them.
 TEST(DuplicateScan, file_changing_size_during_the_scan_drops_out)
 {
-    ZPScopedSettings settings;
     ZPTempTree tree;
     const QByteArray content = pattern(1 << 20, 'g');
     tree.write(QStringLiteral("a.bin"), content);
@@ -475,7 +493,8 @@ TEST(DuplicateScan, file_changing_size_during_the_scan_drops_out)
         file.write("+");
     };
     const QList<ZPDuplicateGroup> groups =
-        ZPDuplicateEngine::scanURLs({QUrl::fromLocalFile(tree.root())}, growAfterListing, &unreadable);
+        ZPDuplicateEngine::scanURLs({QUrl::fromLocalFile(tree.root())}, ZPDuplicateScanOptions{}, growAfterListing,
+                                    nullptr, &unreadable);
     EXPECT_EQ(relativePathSets(tree, groups), PathSets({{QStringLiteral("a.bin"), QStringLiteral("b.bin")}}));
     ASSERT_EQ(unreadable.size(), 1);
     EXPECT_EQ(unreadable[0].path, growing);

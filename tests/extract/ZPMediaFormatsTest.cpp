@@ -1,6 +1,6 @@
 #include "extract/ZPMediaMetadata.h"
 #include "support/ZPPrinters.h"
-#include "ui/ZPTheme.h"
+#include "core/ZPFormat.h"
 
 #include <QDateTime>
 
@@ -139,7 +139,7 @@ const FormatCase kFormatCases[] = {
     {"metering_other_is_none", [] { return M::meteringName(255); }, std::nullopt},
     {"exif_date_as_a_date",
      [] { return M::parseEXIFDate(QStringLiteral("2021:06:15 14:30:00+02:00")); },
-     ZPTheme::formatDate(QDateTime(QDate(2021, 6, 15), QTime(14, 30)))},
+     ZPFormat::formatDate(QDateTime(QDate(2021, 6, 15), QTime(14, 30)))},
     {"exif_date_too_short_unchanged", [] { return M::parseEXIFDate(QStringLiteral("2021:06:15")); }, text("2021:06:15")},
     {"exif_date_impossible_unchanged",
      [] { return M::parseEXIFDate(QStringLiteral("9999:99:99 99:99:99")); }, text("9999:99:99 99:99:99")},
@@ -163,7 +163,7 @@ const FormatCase kFormatCases[] = {
     {"string_from_decimal", [] { return M::stringFrom(2.5); }, text("2.5")},
     {"string_from_integer", [] { return M::stringFrom(qint64(1024)); }, text("1024")},
     {"string_from_date", [] { return M::stringFrom(QDateTime(QDate(2020, 2, 3), QTime(4, 5))); },
-     ZPTheme::formatDate(QDateTime(QDate(2020, 2, 3), QTime(4, 5)))},
+     ZPFormat::formatDate(QDateTime(QDate(2020, 2, 3), QTime(4, 5)))},
     {"string_from_nothing_is_none", [] { return M::stringFrom(QVariant()); }, std::nullopt},
 };
 

@@ -1,8 +1,8 @@
 #include "extract/ZPMediaMetadata.h"
 #include "support/ZPPrinters.h"
 #include "support/ZPTempTree.h"
-#include "textdiff/ZPFileMeta.h"
-#include "ui/ZPTheme.h"
+#include "extract/ZPFileMeta.h"
+#include "core/ZPFormat.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -58,12 +58,12 @@ QStringList mediaLinesOf(const char *name)
 
 QString sizeOf(const char *name)
 {
-    return ZPTheme::formatBytes(quint64(QFileInfo(fixture(name)).size()));
+    return ZPFormat::formatBytes(quint64(QFileInfo(fixture(name)).size()));
 }
 
 QString exifDate(int year, int month, int day, int hour, int minute)
 {
-    return ZPTheme::formatDate(QDateTime(QDate(year, month, day), QTime(hour, minute)));
+    return ZPFormat::formatDate(QDateTime(QDate(year, month, day), QTime(hour, minute)));
 }
 
 } // namespace
@@ -81,7 +81,7 @@ TEST(MediaRows, photo_shows_every_camera_value_in_the_fixed_order)
         QStringLiteral("Size = ") + sizeOf("photo.jpg"),
         // The capture date wins over the TIFF date and the file's creation date.
         QStringLiteral("Content created = ") + exifDate(2021, 6, 15, 14, 30),
-        QStringLiteral("Modified = ") + ZPTheme::formatDate(*meta.modifiedDate),
+        QStringLiteral("Modified = ") + ZPFormat::formatDate(*meta.modifiedDate),
         QStringLiteral("Dimensions = 64 × 48"),
         QStringLiteral("Resolution = 300 DPI"),
         QStringLiteral("Color space = RGB"),
@@ -251,7 +251,7 @@ TEST(MediaRows, without_a_file_only_the_facts_of_the_meta)
     const QStringList expected = {
         QStringLiteral("Size = 2.00 KB"),
         QStringLiteral("Content created = \u2014"),
-        QStringLiteral("Modified = ") + ZPTheme::formatDate(*meta.modifiedDate),
+        QStringLiteral("Modified = ") + ZPFormat::formatDate(*meta.modifiedDate),
     };
     EXPECT_EQ(linesOf(ZPMediaMetadata::rowsForURL(QUrl(), &meta)), expected);
 }

@@ -1,8 +1,6 @@
 #include "ZPFolderTestSupport.h"
 
 #include "foldercompare/ZPFileName.h"
-#include "store/ZPAppSettings.h"
-#include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 
 #include <QDir>
@@ -45,7 +43,7 @@ protected:
     {
         tree.makeFolder(QStringLiteral("left"));
         tree.makeFolder(QStringLiteral("right"));
-        return compare(left(), right());
+        return compare(left(), right(), options);
     }
     bool copyToRight(const ZPFolderCompareResult &result, ZPFolderError *error)
     {
@@ -58,7 +56,7 @@ protected:
         return ZPFolderCompareEngine::exportMergedTree(result.root.get(), QUrl::fromLocalFile(merged()), error);
     }
 
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
 };
 
@@ -191,7 +189,7 @@ TEST_F(FolderActions, links_are_copied_as_links_never_followed_out_of_the_tree)
 
 TEST_F(FolderActions, followed_link_is_still_copied_as_a_link)
 {
-    settings.settings()->setFollowSymlinks(true);
+    options.followSymlinks = true;
     tree.write(QStringLiteral("outside/inner.txt"), "in");
     tree.makeFolder(QStringLiteral("left"));
     tree.symlink(QStringLiteral("left/linked"), tree.path(QStringLiteral("outside")));

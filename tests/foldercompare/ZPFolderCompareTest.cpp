@@ -1,6 +1,7 @@
 #include "ZPFolderTestSupport.h"
 
 #include "foldercompare/ZPFileName.h"
+#include "store/ZPAppSettings.h"
 #include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 
@@ -29,7 +30,6 @@ protected:
         return compare(left(), right());
     }
 
-    ZPScopedSettings settings;
     ZPTempTree tree;
 };
 
@@ -203,6 +203,45 @@ TEST_F(FolderCompare, unfollowed_link_is_compared_as_a_file_of_the_link_size)
     const ZPFolderCompareResult result = run();
     EXPECT_EQ(statusOf(result, QStringLiteral("link")), ZPFolderStatus::Different);
     EXPECT_EQ(find(*result.root, QStringLiteral("link"))->leftSize, 10u);
+}
+
+// With a progress callback both sides are walked on this thread, left first:
+// the setting turned on while the left side is walked must not reach the
+// right side, which would then show its hidden file as right only.
+TEST_F(FolderCompare, a_settings_change_during_the_walk_does_not_reach_the_running_comparison)
+{
+    ZPScopedSettings settings;
+    writeLeft(QStringLiteral(".hidden"), "h");
+    writeLeft(QStringLiteral("a.txt"), "a");
+    writeRight(QStringLiteral(".hidden"), "h");
+    writeRight(QStringLiteral("a.txt"), "a");
+    const auto turnOnHiddenFiles = [&](const QString &) { settings.settings()->setIncludeHiddenFiles(true); };
+    const ZPFolderCompareResult result =
+        ZPFolderCompareEngine::compareLeftURL(QUrl::fromLocalFile(left()), QUrl::fromLocalFile(right()), turnOnHiddenFiles);
+    ASSERT_TRUE(settings.settings()->includeHiddenFiles());
+    EXPECT_EQ(result.totalCount, 1);
+    EXPECT_EQ(result.rightOnlyCount, 0);
+    EXPECT_EQ(find(*result.root, QStringLiteral(".hidden")), nullptr);
+}
+
+TEST_F(FolderCompare, a_raised_stop_flag_ends_the_walk_with_an_empty_tree)
+{
+    for (int index = 0; index < 50; ++index) {
+        writeLeft(QStringLiteral("d%1/f.txt").arg(index), "l");
+        writeRight(QStringLiteral("d%1/f.txt").arg(index), "r");
+    }
+    std::atomic_bool stop{false};
+    qint64 walked = 0;
+    const auto stopAtTheFirstEntry = [&](const QString &) {
+        ++walked;
+        stop = true;
+    };
+    const ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
+        QUrl::fromLocalFile(left()), QUrl::fromLocalFile(right()), ZPScanOptions{}, stopAtTheFirstEntry, &stop);
+    EXPECT_EQ(walked, 1);
+    ASSERT_NE(result.root, nullptr);
+    EXPECT_TRUE(result.root->children.empty());
+    EXPECT_EQ(result.totalCount, 0);
 }
 
 TEST(FolderStatusTitle, every_value_has_a_title)

@@ -1,7 +1,6 @@
 #include "ZPFolderTestSupport.h"
 
 #include "foldercompare/ZPFolderReportWriter.h"
-#include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 
 #include <QFile>
@@ -54,7 +53,6 @@ protected:
         return pagesOf(pdf());
     }
 
-    ZPScopedSettings settings;
     ZPTempTree tree;
 };
 

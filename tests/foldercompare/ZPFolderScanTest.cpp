@@ -1,8 +1,6 @@
 #include "ZPFolderTestSupport.h"
 
 #include "foldercompare/ZPFileName.h"
-#include "store/ZPAppSettings.h"
-#include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 
 #include <QDir>
@@ -13,11 +11,11 @@
 
 namespace {
 
-ZPPathRecords scan(const QString &folder)
+ZPPathRecords scan(const QString &folder, const ZPScanOptions &options)
 {
     ZPPathRecords records;
     QSet<QString> visited;
-    ZPFolderCompareEngine::enumerateRoot(QUrl::fromLocalFile(folder), QString(), records, visited, {});
+    ZPFolderCompareEngine::enumerateRoot(QUrl::fromLocalFile(folder), QString(), records, visited, {}, options);
     return records;
 }
 
@@ -69,18 +67,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelativePath, ::testing::ValuesIn(kRelativeCases
 
 TEST(FolderScan, empty_folder_and_empty_path_give_no_records)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
-    EXPECT_TRUE(scan(tree.root()).isEmpty());
-    EXPECT_TRUE(scan(QString()).isEmpty());
+    EXPECT_TRUE(scan(tree.root(), options).isEmpty());
+    EXPECT_TRUE(scan(QString(), options).isEmpty());
 }
 
 TEST(FolderScan, records_relative_and_absolute_paths_type_and_size)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
     tree.write(QStringLiteral("docs/a.txt"), "12345");
-    const ZPPathRecords records = scan(tree.root());
+    const ZPPathRecords records = scan(tree.root(), options);
     ASSERT_EQ(relativesOf(records), (QStringList{QStringLiteral("docs"), QStringLiteral("docs/a.txt")}));
     const ZPPathRecord *file = recordFor(records, QStringLiteral("docs/a.txt"));
     EXPECT_FALSE(file->isDirectory);
@@ -93,59 +91,59 @@ TEST(FolderScan, records_relative_and_absolute_paths_type_and_size)
 
 TEST(FolderScan, hidden_entries_and_everything_below_them_follow_the_setting)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
     tree.write(QStringLiteral(".git/config"), "x");
     tree.write(QStringLiteral(".env"), "x");
     tree.write(QStringLiteral("visible.txt"), "x");
-    EXPECT_EQ(relativesOf(scan(tree.root())), QStringList{QStringLiteral("visible.txt")});
-    settings.settings()->setIncludeHiddenFiles(true);
-    EXPECT_EQ(relativesOf(scan(tree.root())),
+    EXPECT_EQ(relativesOf(scan(tree.root(), options)), QStringList{QStringLiteral("visible.txt")});
+    options.includeHidden = true;
+    EXPECT_EQ(relativesOf(scan(tree.root(), options)),
               (QStringList{QStringLiteral(".env"), QStringLiteral(".git"), QStringLiteral(".git/config"),
                            QStringLiteral("visible.txt")}));
 }
 
 TEST(FolderScan, link_to_the_folder_itself_when_followed_is_a_folder_walked_once)
 {
-    ZPScopedSettings settings;
-    settings.settings()->setFollowSymlinks(true);
+    ZPScanOptions options;
+    options.followSymlinks = true;
     ZPTempTree tree;
     tree.write(QStringLiteral("a.txt"), "x");
     tree.symlink(QStringLiteral("self"), tree.root());
-    const ZPPathRecords records = scan(tree.root());
+    const ZPPathRecords records = scan(tree.root(), options);
     EXPECT_EQ(relativesOf(records), (QStringList{QStringLiteral("a.txt"), QStringLiteral("self")}));
     EXPECT_TRUE(recordFor(records, QStringLiteral("self"))->isDirectory);
 }
 
 TEST(FolderScan, link_cycle_between_two_folders_ends)
 {
-    ZPScopedSettings settings;
-    settings.settings()->setFollowSymlinks(true);
+    ZPScanOptions options;
+    options.followSymlinks = true;
     ZPTempTree tree;
     tree.makeFolder(QStringLiteral("a"));
     tree.makeFolder(QStringLiteral("b"));
     tree.symlink(QStringLiteral("a/to-b"), tree.path(QStringLiteral("b")));
     tree.symlink(QStringLiteral("b/to-a"), tree.path(QStringLiteral("a")));
-    const ZPPathRecords records = scan(tree.root());
+    const ZPPathRecords records = scan(tree.root(), options);
     EXPECT_LT(records.size(), 12);
     EXPECT_NE(recordFor(records, QStringLiteral("a/to-b")), nullptr);
 }
 
 TEST(FolderScan, link_to_a_file_is_the_target_when_followed_and_the_link_otherwise)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
     const QString target = tree.write(QStringLiteral("outside/target.bin"), QByteArray(100, 'x'));
     tree.makeFolder(QStringLiteral("side"));
     const QString link = tree.symlink(QStringLiteral("side/link"), target);
 
-    const ZPPathRecord unfollowed = *recordFor(scan(tree.path(QStringLiteral("side"))), QStringLiteral("link"));
+    const ZPPathRecord unfollowed = *recordFor(scan(tree.path(QStringLiteral("side")), options), QStringLiteral("link"));
     EXPECT_FALSE(unfollowed.isDirectory);
     EXPECT_EQ(unfollowed.size, quint64(target.toUtf8().size()));
     EXPECT_EQ(unfollowed.absolute, link);
 
-    settings.settings()->setFollowSymlinks(true);
-    const ZPPathRecord followed = *recordFor(scan(tree.path(QStringLiteral("side"))), QStringLiteral("link"));
+    options.followSymlinks = true;
+    const ZPPathRecord followed = *recordFor(scan(tree.path(QStringLiteral("side")), options), QStringLiteral("link"));
     EXPECT_FALSE(followed.isDirectory);
     EXPECT_EQ(followed.size, 100u);
     EXPECT_EQ(followed.absolute, QDir(target).canonicalPath());
@@ -154,13 +152,13 @@ TEST(FolderScan, link_to_a_file_is_the_target_when_followed_and_the_link_otherwi
 
 TEST(FolderScan, followed_link_to_a_folder_lists_its_entries_below_the_link)
 {
-    ZPScopedSettings settings;
-    settings.settings()->setFollowSymlinks(true);
+    ZPScanOptions options;
+    options.followSymlinks = true;
     ZPTempTree tree;
     const QString target = tree.write(QStringLiteral("outside/inner.txt"), "abc");
     tree.makeFolder(QStringLiteral("side"));
     tree.symlink(QStringLiteral("side/linked"), tree.path(QStringLiteral("outside")));
-    const ZPPathRecords records = scan(tree.path(QStringLiteral("side")));
+    const ZPPathRecords records = scan(tree.path(QStringLiteral("side")), options);
     const ZPPathRecord *inner = recordFor(records, QStringLiteral("linked/inner.txt"));
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->absolute, QDir(target).canonicalPath());
@@ -169,33 +167,33 @@ TEST(FolderScan, followed_link_to_a_folder_lists_its_entries_below_the_link)
 
 TEST(FolderScan, names_differing_only_in_case_are_both_recorded)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
     tree.write(QStringLiteral("Notes.txt"), "1");
     tree.write(QStringLiteral("notes.txt"), "22");
-    EXPECT_EQ(relativesOf(scan(tree.root())), (QStringList{QStringLiteral("Notes.txt"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(relativesOf(scan(tree.root(), options)), (QStringList{QStringLiteral("Notes.txt"), QStringLiteral("notes.txt")}));
 }
 
 TEST(FolderScan, name_that_is_not_utf8_is_listed_with_its_bytes_kept)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
     folders::writeRawName(QFile::encodeName(tree.root()), QByteArray("bad\xff.txt"), "x");
-    const ZPPathRecords records = scan(tree.root());
+    const ZPPathRecords records = scan(tree.root(), options);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(ZPFileName::encode(records.first().relative), QByteArray("bad\xff.txt"));
 }
 
 TEST(FolderScan, progress_is_called_once_per_record)
 {
-    ZPScopedSettings settings;
+    ZPScanOptions options;
     ZPTempTree tree;
     tree.write(QStringLiteral("a/b.txt"), "x");
     QStringList reported;
     ZPPathRecords records;
     QSet<QString> visited;
     ZPFolderCompareEngine::enumerateRoot(QUrl::fromLocalFile(tree.root()), QString(), records, visited,
-                                         [&](const QString &relative) { reported.append(relative); });
+                                         [&](const QString &relative) { reported.append(relative); }, options);
     EXPECT_EQ(reported, (QStringList{QStringLiteral("a"), QStringLiteral("a/b.txt")}));
 }
 

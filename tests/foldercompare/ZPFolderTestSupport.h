@@ -14,9 +14,9 @@
 // Small helpers shared by the folder comparison tests.
 namespace folders {
 
-inline ZPFolderCompareResult compare(const QString &left, const QString &right)
+inline ZPFolderCompareResult compare(const QString &left, const QString &right, const ZPScanOptions &options = {})
 {
-    return ZPFolderCompareEngine::compareLeftURL(QUrl::fromLocalFile(left), QUrl::fromLocalFile(right));
+    return ZPFolderCompareEngine::compareLeftURL(QUrl::fromLocalFile(left), QUrl::fromLocalFile(right), options);
 }
 
 // The node for a relative path as spelled, or null.

@@ -13,7 +13,7 @@ enum Direction : quint8 { Left = 0, Up = 1, Diagonal = 2 };
 
 } // namespace
 
-QList<qint64> ZPPlainLcs::map(const QStringList &a, const QStringList &b)
+QList<qint64> ZPPlainLcs::map(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
 {
     const qsizetype n = a.size();
     const qsizetype m = b.size();
@@ -23,9 +23,9 @@ QList<qint64> ZPPlainLcs::map(const QStringList &a, const QStringList &b)
     QStringList keysA;
     QStringList keysB;
     for (const QString &item : a)
-        keysA.append(ZPDiffEngine::normalizeLine(item));
+        keysA.append(ZPDiffEngine::normalizeLine(item, options));
     for (const QString &item : b)
-        keysB.append(ZPDiffEngine::normalizeLine(item));
+        keysB.append(ZPDiffEngine::normalizeLine(item, options));
 
     std::vector<qint32> previous(size_t(m + 1), 0);
     std::vector<qint32> current(size_t(m + 1), 0);
@@ -64,15 +64,15 @@ QList<qint64> ZPPlainLcs::map(const QStringList &a, const QStringList &b)
     return result;
 }
 
-QList<qint64> ZPPlainGreedy::map(const QStringList &a, const QStringList &b)
+QList<qint64> ZPPlainGreedy::map(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
 {
     QHash<QString, QList<qsizetype>> positions;
     for (qsizetype index = 0; index < b.size(); ++index)
-        positions[ZPDiffEngine::normalizeLine(b[index])].append(index);
+        positions[ZPDiffEngine::normalizeLine(b[index], options)].append(index);
     QList<qint64> result;
     qsizetype cursor = 0;
     for (const QString &item : a) {
-        const QList<qsizetype> candidates = positions.value(ZPDiffEngine::normalizeLine(item));
+        const QList<qsizetype> candidates = positions.value(ZPDiffEngine::normalizeLine(item, options));
         const auto found = std::lower_bound(candidates.begin(), candidates.end(), cursor);
         if (found == candidates.end()) {
             result.append(-1);

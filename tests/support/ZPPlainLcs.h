@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZPLineOptions.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -10,7 +12,7 @@
 class ZPPlainLcs
 {
 public:
-    static QList<qint64> map(const QStringList &a, const QStringList &b);
+    static QList<qint64> map(const QStringList &a, const QStringList &b, const ZPLineOptions &options = {});
 };
 
 // The greedy alignment written the plain way: each left item scans the right
@@ -18,5 +20,5 @@ public:
 class ZPPlainGreedy
 {
 public:
-    static QList<qint64> map(const QStringList &a, const QStringList &b);
+    static QList<qint64> map(const QStringList &a, const QStringList &b, const ZPLineOptions &options = {});
 };

@@ -1,8 +1,6 @@
 #include "textdiff/ZPDiffEngine.h"
 
 #include "support/ZPPlainLcs.h"
-#include "support/ZPScopedSettings.h"
-#include "store/ZPAppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +42,7 @@ class ZPAlignmentOracle : public ::testing::TestWithParam<OracleRun> {};
 TEST_P(ZPAlignmentOracle, fast_map_equals_the_plain_programme)
 {
     const OracleRun &run = GetParam();
-    ZPScopedSettings scope;
-    scope.settings()->setIgnoreWhitespace(run.ignoreWhitespace);
-    scope.settings()->setIgnoreCase(run.ignoreCase);
+    const ZPLineOptions options{run.ignoreWhitespace, run.ignoreCase};
     std::mt19937 random(20261216);
     std::uniform_int_distribution<int> size(0, run.maxLines);
     std::uniform_int_distribution<int> alphabet(1, 6);
@@ -54,8 +50,8 @@ TEST_P(ZPAlignmentOracle, fast_map_equals_the_plain_programme)
         const int alphabetSize = alphabet(random);
         const QStringList left = randomLines(random, size(random), alphabetSize, true);
         const QStringList right = randomLines(random, size(random), alphabetSize, true);
-        const QList<qint64> expected = ZPPlainLcs::map(left, right);
-        const QList<qint64> actual = ZPDiffEngine::lcsMapA(left, right);
+        const QList<qint64> expected = ZPPlainLcs::map(left, right, options);
+        const QList<qint64> actual = ZPDiffEngine::lcsMapA(left, right, options);
         ASSERT_EQ(actual, expected) << "round " << round << "\nleft:  " << left.join(QLatin1Char(',')).toStdString()
                                     << "\nright: " << right.join(QLatin1Char(',')).toStdString();
     }
@@ -74,13 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
 // up on two threads, including many that occur only on the left.
 TEST(ZPAlignmentOracleLarge, greedy_map_of_long_inputs_equals_the_plain_scan)
 {
-    ZPScopedSettings scope;
-    scope.settings()->setIgnoreCase(true);
+    const ZPLineOptions options{false, true};
     std::mt19937 random(99);
     const QStringList left = randomLines(random, 150'000, 3000, true);
     QStringList right = randomLines(random, 120'000, 2000, true);
     right.append(QStringLiteral("only on the right"));
-    const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right);
-    ASSERT_EQ(map, ZPPlainGreedy::map(left, right));
+    const QList<qint64> map = ZPDiffEngine::lcsMapA(left, right, options);
+    ASSERT_EQ(map, ZPPlainGreedy::map(left, right, options));
     EXPECT_GT(std::count(map.begin(), map.end(), -1), 0);
 }

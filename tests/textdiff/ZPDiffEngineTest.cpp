@@ -38,11 +38,9 @@ class ZPDiffEngineTexts : public ::testing::TestWithParam<TextCase> {};
 TEST_P(ZPDiffEngineTexts, align_into_the_expected_rows_and_counts)
 {
     const TextCase &testCase = GetParam();
-    ZPScopedSettings scope;
-    scope.settings()->setIgnoreWhitespace(testCase.ignoreWhitespace);
-    scope.settings()->setIgnoreCase(testCase.ignoreCase);
-
-    const ZPDiffResult result = ZPDiffEngine::compareLeftText(QString::fromUtf8(testCase.left), QString::fromUtf8(testCase.right));
+    const ZPLineOptions options{testCase.ignoreWhitespace, testCase.ignoreCase};
+    const ZPDiffResult result =
+        ZPDiffEngine::compareLeftText(QString::fromUtf8(testCase.left), QString::fromUtf8(testCase.right), options);
 
     EXPECT_EQ(result.rows, testCase.rows);
     const auto countOf = [&](qint64 kind) {
@@ -149,6 +147,18 @@ TEST(ZPDiffEngine, normalize_line_follows_the_settings_at_each_call)
     scope.settings()->setIgnoreCase(true);
     EXPECT_EQ(ZPDiffEngine::normalizeLine(line), QStringLiteral("abc"));
     EXPECT_EQ(ZPDiffEngine::normalizeLine(QString()), QString());
+}
+
+TEST(ZPDiffEngine, options_given_outweigh_the_settings)
+{
+    ZPScopedSettings scope;
+    scope.settings()->setIgnoreCase(true);
+    scope.settings()->setIgnoreWhitespace(true);
+    const QString left = QStringLiteral("A b");
+    const QString right = QStringLiteral("ab");
+    EXPECT_TRUE(ZPDiffEngine::compareLeftText(left, right).identical);
+    EXPECT_FALSE(ZPDiffEngine::compareLeftText(left, right, ZPLineOptions{}).identical);
+    EXPECT_EQ(ZPDiffEngine::normalizeLine(left, ZPLineOptions{false, true}), QStringLiteral("a b"));
 }
 
 struct SplitCase {

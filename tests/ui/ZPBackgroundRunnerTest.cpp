@@ -94,10 +94,11 @@ TEST(ZPBackgroundRunnerTest, ProgressKeepsOneUpdateInFlightAndEndsOnTheLatestVal
 {
     ZPBackgroundRunner runner;
     QList<int> shown;
+    runner.stop();
     const auto relay = runner.progressRelay<int>([&](const int &value) { shown.append(value); });
     constexpr int kReports = 20000;
     bool done = false;
-    runner.run(
+    runner.runAlongside(
         [relay](const ZPTaskContext &) {
             for (int step = 1; step <= kReports; ++step)
                 relay.report(step);

@@ -1,4 +1,4 @@
-#include "ui/ZPTheme.h"
+#include "core/ZPFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ class FormatBytes : public ::testing::TestWithParam<BytesCase> {};
 
 TEST_P(FormatBytes, writes_the_count_in_the_largest_fitting_unit)
 {
-    EXPECT_EQ(ZPTheme::formatBytes(GetParam().bytes).toStdString(), GetParam().expected);
+    EXPECT_EQ(ZPFormat::formatBytes(GetParam().bytes).toStdString(), GetParam().expected);
 }
 
 const BytesCase kBytesCases[] = {
@@ -37,14 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatBytes, ::testing::ValuesIn(kBytesCases),
 
 TEST(FormatDate, absent_or_invalid_date_is_a_dash)
 {
-    EXPECT_EQ(ZPTheme::formatDate(std::nullopt), QStringLiteral("—"));
-    EXPECT_EQ(ZPTheme::formatDate(QDateTime()), QStringLiteral("—"));
+    EXPECT_EQ(ZPFormat::formatDate(std::nullopt), QStringLiteral("—"));
+    EXPECT_EQ(ZPFormat::formatDate(QDateTime()), QStringLiteral("—"));
 }
 
 TEST(FormatDate, present_date_has_day_and_year_but_no_time_of_day)
 {
     const QDateTime when(QDate(2026, 3, 7), QTime(13, 45, 12));
-    const QString text = ZPTheme::formatDate(when);
+    const QString text = ZPFormat::formatDate(when);
     EXPECT_TRUE(text.contains(QLatin1String("2026"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QLatin1String("7"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QLatin1String("13"))) << qPrintable(text);

@@ -1,4 +1,4 @@
-#include "textdiff/ZPFileMeta.h"
+#include "extract/ZPFileMeta.h"
 #include "support/ZPPrinters.h"
 #include "support/ZPTempTree.h"
 

@@ -1,4 +1,4 @@
-#include "textdiff/ZPFileMeta.h"
+#include "extract/ZPFileMeta.h"
 
 #include "extract/ZPDocumentText.h"
 

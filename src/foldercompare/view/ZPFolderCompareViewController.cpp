@@ -247,15 +247,17 @@ void ZPFolderCompareViewController::compareLeftURL(const QUrl &left, const QUrl 
     m_spinner->setEntriesRead(0);
     m_runner.stop();
     const auto relay = m_runner.progressRelay<qint64>([this](const qint64 &count) { m_spinner->setEntriesRead(count); });
+    // A newer comparison raises this one's stop flag, which ends its walks.
     m_runner.runAlongside(
-        [left, right, relay](const ZPTaskContext &) {
+        [left, right, relay, options = ZPAppSettings::shared()->scanOptions()](const ZPTaskContext &context) {
             qint64 entries = 0;
             const auto countEntry = [&entries, &relay](const QString &) {
                 if (++entries % kEntriesPerReport == 0)
                     relay.report(entries);
             };
             Comparison comparison;
-            comparison.result = ZPFolderCompareEngine::compareLeftURL(left, right, countEntry);
+            comparison.result = ZPFolderCompareEngine::compareLeftURL(left, right, options, countEntry,
+                                                                      &context.stopFlag());
             comparison.rows = ZPFolderVisibleRows(comparison.result.root);
             return comparison;
         },

@@ -240,6 +240,27 @@ TEST_F(FolderCompareViewTest, choosing_the_left_folder_waits_for_the_right_one_t
     EXPECT_FALSE(ZPBookmarkStore::shared()->locationForPath(right()).isEmpty());
 }
 
+TEST_F(FolderCompareViewTest, the_content_switch_tells_equal_sizes_apart_and_is_remembered)
+{
+    m_tree.write(QStringLiteral("left/a.txt"), "abc");
+    m_tree.write(QStringLiteral("right/a.txt"), "xyz");
+    m_view.compareLeftURL(QUrl::fromLocalFile(left()), QUrl::fromLocalFile(right()));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(m_view.contentSwitch()->isChecked());
+    EXPECT_EQ(m_view.result()->identicalCount, 1);
+
+    m_view.contentSwitch()->click();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(ZPAppSettings::shared()->compareFolderContents());
+    EXPECT_EQ(m_view.result()->differentCount, 1);
+    EXPECT_EQ(ZPHistoryStore::shared()->items().size(), 1);
+
+    m_view.contentSwitch()->click();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(ZPAppSettings::shared()->compareFolderContents());
+    EXPECT_EQ(m_view.result()->identicalCount, 1);
+}
+
 TEST_F(FolderCompareViewTest, the_empty_state_clears_the_result_and_disables_export)
 {
     compareSample();

@@ -9,6 +9,7 @@
 #include "store/ZPHistoryStore.h"
 #include "support/ZPTempTree.h"
 #include "ui/ZPButton.h"
+#include "ui/ZPCheckBox.h"
 #include "ui/ZPDialogWindow.h"
 #include "ui/ZPLabel.h"
 #include "ui/ZPPathBarView.h"

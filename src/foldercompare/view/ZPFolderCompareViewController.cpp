@@ -1,5 +1,6 @@
 #include "foldercompare/view/ZPFolderCompareViewController.h"
 
+#include "foldercompare/ZPFileContentComparer.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
 #include "foldercompare/view/ZPFolderChoosers.h"
 #include "foldercompare/view/ZPFolderProgressView.h"
@@ -12,6 +13,7 @@
 #include "store/ZPHistoryStore.h"
 #include "ui/ZPBoxView.h"
 #include "ui/ZPButton.h"
+#include "ui/ZPCheckBox.h"
 #include "ui/ZPDialog.h"
 #include "ui/ZPDialogHost.h"
 #include "ui/ZPFileManager.h"
@@ -117,6 +119,7 @@ ZPFolderCompareViewController::ZPFolderCompareViewController(QWidget *parent)
                           QStringLiteral("Choose Folders…"), parent)
     , m_lastIncludeHidden(ZPAppSettings::shared()->includeHiddenFiles())
     , m_lastFollowSymlinks(ZPAppSettings::shared()->followSymlinks())
+    , m_lastCompareContents(ZPAppSettings::shared()->compareFolderContents())
 {
     buildHeader();
     addPathBarPair([this](bool left) { pickSide(left); });
@@ -157,6 +160,15 @@ void ZPFolderCompareViewController::buildHeader()
         row->addWidget(button);
     }
     row->addStretch(1);
+    m_contentSwitch = new ZPCheckBox(this);
+    m_contentSwitch->setChecked(m_lastCompareContents);
+    connect(m_contentSwitch, &QCheckBox::toggled, this, &ZPFolderCompareViewController::compareContentsToggled);
+    QLabel *switchTitle = barLabel(this);
+    switchTitle->setText(QStringLiteral("Compare contents"));
+    switchTitle->setBuddy(m_contentSwitch);
+    row->addWidget(m_contentSwitch);
+    row->addWidget(switchTitle);
+    row->addSpacing(kBarSpacing);
     m_searchField = new QLineEdit(this);
     m_searchField->setPlaceholderText(QStringLiteral("Search"));
     m_searchField->setClearButtonEnabled(true);
@@ -249,7 +261,8 @@ void ZPFolderCompareViewController::compareLeftURL(const QUrl &left, const QUrl 
     const auto relay = m_runner.progressRelay<qint64>([this](const qint64 &count) { m_spinner->setEntriesRead(count); });
     // A newer comparison raises this one's stop flag, which ends its walks.
     m_runner.runAlongside(
-        [left, right, relay, options = ZPAppSettings::shared()->scanOptions()](const ZPTaskContext &context) {
+        [left, right, relay, options = ZPAppSettings::shared()->scanOptions(),
+         byContent = ZPAppSettings::shared()->compareFolderContents()](const ZPTaskContext &context) {
             qint64 entries = 0;
             const auto countEntry = [&entries, &relay](const QString &) {
                 if (++entries % kEntriesPerReport == 0)
@@ -258,6 +271,8 @@ void ZPFolderCompareViewController::compareLeftURL(const QUrl &left, const QUrl 
             Comparison comparison;
             comparison.result = ZPFolderCompareEngine::compareLeftURL(left, right, options, countEntry,
                                                                       &context.stopFlag());
+            if (byContent)
+                ZPFileContentComparer::compareContents(comparison.result, &context.stopFlag());
             comparison.rows = ZPFolderVisibleRows(comparison.result.root);
             return comparison;
         },
@@ -297,13 +312,25 @@ void ZPFolderCompareViewController::presentEmptyState()
     showSectionTitle();
 }
 
+void ZPFolderCompareViewController::compareContentsToggled(bool on)
+{
+    ZPAppSettings *settings = ZPAppSettings::shared();
+    if (settings->compareFolderContents() == on)
+        return;
+    settings->setCompareFolderContents(on);
+    settings->save();
+}
+
 void ZPFolderCompareViewController::settingsChanged()
 {
     const ZPAppSettings *settings = ZPAppSettings::shared();
-    if (settings->includeHiddenFiles() == m_lastIncludeHidden && settings->followSymlinks() == m_lastFollowSymlinks)
+    if (settings->includeHiddenFiles() == m_lastIncludeHidden && settings->followSymlinks() == m_lastFollowSymlinks
+        && settings->compareFolderContents() == m_lastCompareContents)
         return;
     m_lastIncludeHidden = settings->includeHiddenFiles();
     m_lastFollowSymlinks = settings->followSymlinks();
+    m_lastCompareContents = settings->compareFolderContents();
+    m_contentSwitch->setChecked(m_lastCompareContents);
     if (m_left.isEmpty() || m_right.isEmpty())
         return;
     m_omitNextHistoryEntry = true;

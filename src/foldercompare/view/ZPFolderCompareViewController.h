@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class ZPButton;
+class ZPCheckBox;
 class ZPFolderProgressView;
 class ZPFolderRowModel;
 class ZPFolderTableView;
@@ -49,6 +50,7 @@ public:
 
     QList<ZPButton *> filterButtons() const { return m_filterButtons; }
     QLineEdit *searchField() const { return m_searchField; }
+    ZPCheckBox *contentSwitch() const { return m_contentSwitch; }
     ZPFolderTableView *tableView() const { return m_table; }
     ZPFolderRowModel *rowModel() const { return m_rows; }
     QLabel *selectionLabel() const { return m_selectionLabel; }
@@ -89,6 +91,7 @@ private:
     QWidget *buildBottomBar();
     void applyComparison(Comparison comparison, bool recordInHistory);
     void settingsChanged();
+    void compareContentsToggled(bool on);
     void filterTextChanged();
     void refreshFilterTitles();
     void updateActionButtonHighlights();
@@ -105,6 +108,7 @@ private:
     bool m_omitNextHistoryEntry = false;
     bool m_lastIncludeHidden = false;
     bool m_lastFollowSymlinks = false;
+    bool m_lastCompareContents = false;
     QUrl m_left;
     QUrl m_right;
     std::optional<ZPFolderCompareResult> m_result;
@@ -115,6 +119,7 @@ private:
     int m_actionsRunning = 0;
 
     QList<ZPButton *> m_filterButtons;
+    ZPCheckBox *m_contentSwitch = nullptr;
     QLineEdit *m_searchField = nullptr;
     ZPFolderRowModel *m_rows = nullptr;
     ZPFolderTableView *m_table = nullptr;

@@ -255,7 +255,7 @@ TEST_F(FolderCompareViewTest, the_content_switch_tells_equal_sizes_apart_and_is_
     EXPECT_EQ(m_view.result()->differentCount, 1);
     EXPECT_EQ(ZPHistoryStore::shared()->items().size(), 1);
 
-    m_view.contentSwitch()->click();
+    QTest::mouseClick(m_view.contentSwitchTitle(), Qt::LeftButton);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(ZPAppSettings::shared()->compareFolderContents());
     EXPECT_EQ(m_view.result()->identicalCount, 1);

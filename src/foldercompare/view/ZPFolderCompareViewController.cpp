@@ -23,11 +23,11 @@
 #include "ui/ZPTheme.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -165,7 +165,8 @@ void ZPFolderCompareViewController::buildHeader()
     connect(m_contentSwitch, &QCheckBox::toggled, this, &ZPFolderCompareViewController::compareContentsToggled);
     QLabel *switchTitle = barLabel(this);
     switchTitle->setText(QStringLiteral("Compare contents"));
-    switchTitle->setBuddy(m_contentSwitch);
+    switchTitle->installEventFilter(this);
+    m_contentSwitchTitle = switchTitle;
     row->addWidget(m_contentSwitch);
     row->addWidget(switchTitle);
     row->addSpacing(kBarSpacing);
@@ -310,6 +311,14 @@ void ZPFolderCompareViewController::presentEmptyState()
     updateSpinner();
     showEmptyState();
     showSectionTitle();
+}
+
+// A click on the switch's title flips the switch, as on a titled check box.
+bool ZPFolderCompareViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_contentSwitchTitle && event->type() == QEvent::MouseButtonRelease)
+        m_contentSwitch->toggle();
+    return ZPSectionController::eventFilter(watched, event);
 }
 
 void ZPFolderCompareViewController::compareContentsToggled(bool on)

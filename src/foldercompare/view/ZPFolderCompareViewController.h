@@ -51,6 +51,7 @@ public:
     QList<ZPButton *> filterButtons() const { return m_filterButtons; }
     QLineEdit *searchField() const { return m_searchField; }
     ZPCheckBox *contentSwitch() const { return m_contentSwitch; }
+    QLabel *contentSwitchTitle() const { return m_contentSwitchTitle; }
     ZPFolderTableView *tableView() const { return m_table; }
     ZPFolderRowModel *rowModel() const { return m_rows; }
     QLabel *selectionLabel() const { return m_selectionLabel; }
@@ -74,6 +75,7 @@ public:
 
 protected:
     void chooseFromEmptyState() override { chooseBoth(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What a copy, merge or export hands back: an error text (empty on
@@ -120,6 +122,7 @@ private:
 
     QList<ZPButton *> m_filterButtons;
     ZPCheckBox *m_contentSwitch = nullptr;
+    QLabel *m_contentSwitchTitle = nullptr;
     QLineEdit *m_searchField = nullptr;
     ZPFolderRowModel *m_rows = nullptr;
     ZPFolderTableView *m_table = nullptr;

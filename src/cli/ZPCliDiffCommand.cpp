@@ -9,6 +9,7 @@
 #include "textdiff/ZPDiffEngine.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 #include <future>
 #include <optional>
@@ -20,7 +21,8 @@ const char kHelp[] =
     "Compares the text of two files line by line.\n\n"
     "  --json               print the comparison as one JSON document\n"
     "  --ignore-whitespace  lines that differ only in white space are the same\n"
-    "  --ignore-case        lines that differ only in letter case are the same\n\n"
+    "  --ignore-case        lines that differ only in letter case are the same\n"
+    "  --report OUT.pdf     also write the comparison as a PDF report\n\n"
     "Prints the differences in the unified style (nothing when the files are the same).\n"
     "Exit status: 0 the same, 1 different, 2 trouble.\n";
 
@@ -112,6 +114,31 @@ QByteArray jsonOf(const SideText &left, const SideText &right, const ZPDiffResul
     return out;
 }
 
+// Text layout and PDF writing need a GUI application object; the offscreen
+// platform gives one without a display.
+void ensureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argumentCount = 3;
+    static char programName[] = "zephyne-cli";
+    static char platformOption[] = "-platform";
+    static char platformName[] = "offscreen";
+    static char *arguments[] = {programName, platformOption, platformName, nullptr};
+    static QGuiApplication application(argumentCount, arguments);
+}
+
+bool writeReport(const QString &reportPath, const SideText &left, const SideText &right, const ZPDiffResult &result)
+{
+    ensureGuiApplication();
+    const QString path = ZPCliOperands::absolutePath(reportPath);
+    QString error;
+    if (ZPDiffEngine::exportResult(&result, left.path, right.path, QUrl::fromLocalFile(path), &error))
+        return true;
+    ZPCliOutput::reportPathError(path, error);
+    return false;
+}
+
 int exitStatusOf(const SideText &left, const SideText &right, const ZPDiffResult &result)
 {
     if (result.binary)
@@ -123,7 +150,7 @@ int exitStatusOf(const SideText &left, const SideText &right, const ZPDiffResult
 
 int runDiffCommand(const QStringList &words)
 {
-    const ZPCliArguments::Command command{QStringLiteral("diff"), kHelp, {{QStringLiteral("--json")}, {}},
+    const ZPCliArguments::Command command{QStringLiteral("diff"), kHelp, {{QStringLiteral("--json")}, {QStringLiteral("--report")}},
                                           2, 2, QStringLiteral("two files, LEFT and RIGHT")};
     int exitStatus = 0;
     const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
@@ -146,6 +173,9 @@ int runDiffCommand(const QStringList &words)
     const ZPDiffResult result = binary ? ZPDiffEngine::compareLeftLines({}, {}, true, options)
                                        : ZPDiffEngine::compareLeftLines(leftLines.lines, rightLines.lines, false, options);
 
+    const std::optional<QString> reportPath = arguments->value(QStringLiteral("--report"));
+    if (reportPath && !writeReport(*reportPath, left, right, result))
+        return ZPCliOutput::kExitTrouble;
     if (arguments->hasFlag(QStringLiteral("--json"))) {
         ZPCliOutput::writeOut(jsonOf(left, right, result));
     } else if (binary) {

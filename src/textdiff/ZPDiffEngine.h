@@ -2,10 +2,16 @@
 
 #include "core/ZPLineOptions.h"
 #include "textdiff/ZPDiffResult.h"
+#include "textdiff/ZPHighlightedText.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+class QPainter;
 
 // Line alignment of two texts. Every operation is a pure function of its
 // arguments and of the line options: the overloads without options read the
@@ -50,4 +56,25 @@ public:
     // both lines of a modified row.
     static QString mergedTextFromResult(const ZPDiffResult &result, bool preferRight);
     static QString combinedTextFromResult(const ZPDiffResult &result);
+
+    // The runs of white space and of other characters that make up a line,
+    // left to right, without gaps.
+    static QList<ZPTextRange> tokenRangesInString(const QString &text);
+    // One side of a row with its kind's background and, on a modified row,
+    // the words without a counterpart on the other side marked; words are
+    // keyed under the ignore-whitespace and ignore-case settings.
+    static ZPHighlightedText highlightedText(const QString &own, const QString &other, bool isLeft, qint64 kind);
+
+    // Writes the comparison as a PDF report on US Letter pages: the two paths
+    // and the counts, then one table line per row. On failure *error gets the
+    // message and nothing is written.
+    static bool exportResult(const ZPDiffResult *result, const QString &leftPath, const QString &rightPath,
+                             const QUrl &destination, QString *error);
+    // Report cells: wrapped text in a rectangle of the page, in points from
+    // its top-left corner, and the height it needs, 11 to 72 points.
+    static void drawPDFString(QPainter &painter, const QString &text, const QFont &font, const QColor &color,
+                              const QRectF &rect, Qt::Alignment alignment);
+    static qreal pdfHeightForString(const QString &text, const QFont &font, qreal width);
+    // Tabs as four blanks, line breaks as one blank.
+    static QString singleLine(const QString &text);
 };

@@ -64,6 +64,24 @@ TEST_F(FolderCompareViewTest, a_read_only_destination_fails_with_the_reason_and_
     EXPECT_TRUE(answers.seen.at(1).message.contains(QStringLiteral("ermission"))) << answers.seen.at(1).message.toStdString();
 }
 
+TEST_F(FolderCompareViewTest, a_merge_that_fails_half_way_leaves_no_merged_folder)
+{
+    compareSample();
+    QFile::remove(left() + QStringLiteral("/same.txt"));
+    const QString destination = m_tree.makeFolder(QStringLiteral("out"));
+    ModalAnswers answers;
+    answers.dialog(true);
+    answers.chooser(destination);
+    answers.dialog(true);
+    m_view.mergeSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.allAnswered(); }, 20000));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(answers.seen.at(1).title, QStringLiteral("Could not complete the operation"));
+    EXPECT_TRUE(answers.seen.at(1).message.contains(QStringLiteral("same.txt"))) << answers.seen.at(1).message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/left-right-merged")));
+    EXPECT_TRUE(m_revealed.isEmpty());
+}
+
 TEST_F(FolderCompareViewTest, a_missing_left_folder_shows_every_right_entry_as_right_only)
 {
     writeSampleFolders();

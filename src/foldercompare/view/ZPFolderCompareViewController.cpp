@@ -1,6 +1,7 @@
 #include "foldercompare/view/ZPFolderCompareViewController.h"
 
 #include "foldercompare/ZPFileContentComparer.h"
+#include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
 #include "foldercompare/view/ZPFolderChoosers.h"
 #include "foldercompare/view/ZPFolderProgressView.h"
@@ -524,8 +525,11 @@ void ZPFolderCompareViewController::mergeSelection()
             const QString merged = ZPFolderCompareEngine::uniqueMergedFolderPathInDirectory(
                 directory, folderName(left, QStringLiteral("left")), folderName(right, QStringLiteral("right")));
             ZPFolderError error;
-            if (!ZPFolderCompareEngine::exportMergedTree(root.get(), QUrl::fromLocalFile(merged), &error))
+            if (!ZPFolderCompareEngine::exportMergedTree(root.get(), QUrl::fromLocalFile(merged), &error)) {
+                // The folder is new, so removing it leaves no half merge behind.
+                ZPFileCopier::removeItem(merged);
                 return {errorText(error, QStringLiteral("Could not create the merged folder.")), {}};
+            }
             return {{}, merged};
         },
         false);

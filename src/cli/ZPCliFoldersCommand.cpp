@@ -6,6 +6,7 @@
 #include "core/ZPFormat.h"
 #include "core/ZPLargePages.h"
 
+#include "foldercompare/ZPFileContentComparer.h"
 #include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
 
@@ -33,6 +34,7 @@ const char kHelp[] =
     "  --copy-to-left       then copy every right-only item into LEFT\n"
     "  --merge INTO_DIR     then merge both trees into a new folder inside INTO_DIR\n"
     "                       and print its path\n"
+    "  --content            also compare files of equal size byte for byte\n"
     "  --include-hidden     include entries whose names begin with \".\"\n"
     "  --follow-symlinks    compare what symbolic links point to\n"
     "  --progress           show progress on standard error\n\n"
@@ -45,6 +47,7 @@ const QString kCopyToRight = QStringLiteral("--copy-to-right");
 const QString kCopyToLeft = QStringLiteral("--copy-to-left");
 const QString kMerge = QStringLiteral("--merge");
 const QString kProgress = QStringLiteral("--progress");
+const QString kContent = QStringLiteral("--content");
 
 enum class Action { None, CopyToRight, CopyToLeft, Merge };
 
@@ -56,6 +59,7 @@ struct Request {
     std::optional<QString> reportPath;
     bool json = false;
     bool progress = false;
+    bool content = false;
 };
 
 bool hasDifferences(const ZPFolderNode &root)
@@ -73,6 +77,7 @@ std::optional<Request> requestFrom(const ZPCliArguments &arguments)
     request.left = ZPCliOperands::absolutePath(arguments.operands().at(0));
     request.right = ZPCliOperands::absolutePath(arguments.operands().at(1));
     request.json = arguments.hasFlag(kJson);
+    request.content = arguments.hasFlag(kContent);
     request.progress = arguments.hasFlag(kProgress) || ZPCliOutput::isStandardErrorTerminal();
     request.reportPath = arguments.value(kReport);
     const std::optional<QString> mergeInto = arguments.value(kMerge);
@@ -282,7 +287,7 @@ int runFoldersCommand(const QStringList &words)
 {
     const ZPCliArguments::Command command{
         QStringLiteral("folders"), kHelp,
-        {{kJson, kCopyToRight, kCopyToLeft, kProgress}, {kReport, kMerge}}, 2, 2,
+        {{kJson, kCopyToRight, kCopyToLeft, kProgress, kContent}, {kReport, kMerge}}, 2, 2,
         QStringLiteral("two folders, LEFT and RIGHT")};
     int exitStatus = 0;
     const std::optional<ZPCliArguments> arguments = ZPCliArguments::forCommand(command, words, &exitStatus);
@@ -297,12 +302,14 @@ int runFoldersCommand(const QStringList &words)
     // comparison itself (29,600 faults for two trees of 100,000 entries).
     ZPLargePages::reserveHeap();
     qint64 entries = 0;
-    const ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
+    ZPFolderCompareResult result = ZPFolderCompareEngine::compareLeftURL(
         QUrl::fromLocalFile(request->left), QUrl::fromLocalFile(request->right), arguments->scanOptions(),
         progressReporter(request->progress, entries));
     if (entries >= kEntriesPerProgressUpdate)
         std::fputs("\n", stderr);
     ZPCliOutput::reportUnreadable(result.unreadable);
+    if (request->content)
+        ZPFileContentComparer::compareContents(result);
 
     if (request->reportPath && !writeReport(*request, result))
         return ZPCliOutput::kExitTrouble;

@@ -16,6 +16,7 @@ const QString kIgnoreCaseKey = QStringLiteral("zp.ignoreCase");
 const QString kIncludeHiddenFilesKey = QStringLiteral("zp.includeHiddenFiles");
 const QString kConfirmDeletesKey = QStringLiteral("zp.confirmDeletes");
 const QString kFollowSymlinksKey = QStringLiteral("zp.followSymlinks");
+const QString kCompareFolderContentsKey = QStringLiteral("zp.compareFolderContents");
 const QString kDuplicateKeepStrategyKey = QStringLiteral("zp.duplicateKeepStrategy");
 const QString kMaxTextCompareBytesKey = QStringLiteral("zp.maxTextCompareBytes");
 
@@ -104,6 +105,7 @@ void ZPAppSettings::reload()
     setIncludeHiddenFiles(readBool(store, kIncludeHiddenFilesKey, false));
     setConfirmDeletes(readBool(store, kConfirmDeletesKey, true));
     setFollowSymlinks(readBool(store, kFollowSymlinksKey, false));
+    setCompareFolderContents(readBool(store, kCompareFolderContentsKey, false));
     setDuplicateKeepStrategy(readInteger(store, kDuplicateKeepStrategyKey));
     const quint64 maxBytes = readUnsigned(store, kMaxTextCompareBytesKey);
     setMaxTextCompareBytes(maxBytes == 0 ? kDefaultMaxTextCompareBytes : maxBytes);
@@ -117,6 +119,7 @@ void ZPAppSettings::save()
         settings->setValue(kIncludeHiddenFilesKey, includeHiddenFiles());
         settings->setValue(kConfirmDeletesKey, confirmDeletes());
         settings->setValue(kFollowSymlinksKey, followSymlinks());
+        settings->setValue(kCompareFolderContentsKey, compareFolderContents());
         settings->setValue(kDuplicateKeepStrategyKey, duplicateKeepStrategy());
         settings->setValue(kMaxTextCompareBytesKey, maxTextCompareBytes());
         settings->sync();

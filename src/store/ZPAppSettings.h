@@ -40,6 +40,8 @@ public:
     bool includeHiddenFiles() const { return m_includeHiddenFiles.load(std::memory_order_relaxed); }
     bool confirmDeletes() const { return m_confirmDeletes.load(std::memory_order_relaxed); }
     bool followSymlinks() const { return m_followSymlinks.load(std::memory_order_relaxed); }
+    // Folder Compare also reads equal-size files to tell them apart.
+    bool compareFolderContents() const { return m_compareFolderContents.load(std::memory_order_relaxed); }
     qint64 duplicateKeepStrategy() const { return m_duplicateKeepStrategy.load(std::memory_order_relaxed); }
     quint64 maxTextCompareBytes() const { return m_maxTextCompareBytes.load(std::memory_order_relaxed); }
 
@@ -53,6 +55,7 @@ public:
     void setIncludeHiddenFiles(bool value) { m_includeHiddenFiles.store(value, std::memory_order_relaxed); }
     void setConfirmDeletes(bool value) { m_confirmDeletes.store(value, std::memory_order_relaxed); }
     void setFollowSymlinks(bool value) { m_followSymlinks.store(value, std::memory_order_relaxed); }
+    void setCompareFolderContents(bool value) { m_compareFolderContents.store(value, std::memory_order_relaxed); }
     void setDuplicateKeepStrategy(qint64 value) { m_duplicateKeepStrategy.store(value, std::memory_order_relaxed); }
     void setMaxTextCompareBytes(quint64 value) { m_maxTextCompareBytes.store(value, std::memory_order_relaxed); }
 
@@ -69,6 +72,7 @@ private:
     std::atomic<bool> m_includeHiddenFiles{false};
     std::atomic<bool> m_confirmDeletes{true};
     std::atomic<bool> m_followSymlinks{false};
+    std::atomic<bool> m_compareFolderContents{false};
     std::atomic<qint64> m_duplicateKeepStrategy{0};
     std::atomic<quint64> m_maxTextCompareBytes{kDefaultMaxTextCompareBytes};
 };

@@ -94,7 +94,8 @@ TEST(ZPAppSettings, save_writes_all_seven_keys_and_announces_once)
     EXPECT_EQ(announcements, 1);
     EXPECT_EQ(announced, settings);
     const QSettings stored(scope.storageFile(), QSettings::IniFormat);
-    EXPECT_EQ(stored.allKeys().size(), 7);
+    EXPECT_EQ(stored.allKeys().size(), 8);
+    EXPECT_FALSE(stored.value(QStringLiteral("zp.compareFolderContents")).toBool());
     EXPECT_TRUE(stored.value(QStringLiteral("zp.ignoreCase")).toBool());
     EXPECT_TRUE(stored.value(QStringLiteral("zp.confirmDeletes")).toBool());
     EXPECT_EQ(stored.value(QStringLiteral("zp.maxTextCompareBytes")).toULongLong(), 8388608u);

@@ -103,4 +103,21 @@ TEST_F(FolderCompareViewTest, an_unreadable_subfolder_does_not_stop_the_comparis
     EXPECT_EQ(m_view.result()->differentCount, 1);
 }
 
+TEST_F(FolderCompareViewTest, folders_that_could_not_be_read_are_named_above_the_table)
+{
+    writeSampleFolders();
+    m_tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
+    m_view.compareLeftURL(QUrl::fromLocalFile(left()), QUrl::fromLocalFile(right()));
+    ASSERT_TRUE(waitUntilIdle());
+    const QLabel *warning = m_view.unreadableLabel();
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("1 folder could not be read and is shown as empty: “")));
+    EXPECT_TRUE(warning->text().endsWith(QStringLiteral("(File name too long).")));
+    EXPECT_TRUE(warning->toolTip().startsWith(m_tree.path(QStringLiteral("right/deep/"))));
+
+    m_view.compareLeftURL(QUrl::fromLocalFile(left()), QUrl::fromLocalFile(left()));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(warning->isHidden());
+}
+
 } // namespace

@@ -83,6 +83,42 @@ QLabel *barLabel(QWidget *parent)
     return label;
 }
 
+constexpr int kUnreadablePathWidth = 480;
+
+QLabel *warningLabel(QWidget *parent)
+{
+    QLabel *label = barLabel(parent);
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, ZPTheme::danger());
+    label->setPalette(colors);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+// One line above the table naming the first folder that could not be read;
+// the tooltip lists them all.
+void showUnreadable(QLabel *label, const QList<ZPUnreadablePath> &unreadable)
+{
+    label->setVisible(!unreadable.isEmpty());
+    if (unreadable.isEmpty())
+        return;
+    const ZPUnreadablePath &first = unreadable.constFirst();
+    const QString path = label->fontMetrics().elidedText(first.path, Qt::ElideMiddle, kUnreadablePathWidth);
+    const QString named = QStringLiteral("“%1” (%2)").arg(path, first.reason);
+    if (unreadable.size() == 1)
+        label->setText(QStringLiteral("1 folder could not be read and is shown as empty: %1.").arg(named));
+    else
+        label->setText(QStringLiteral("%1 folders could not be read and are shown as empty: %2 and %3 more.")
+                           .arg(unreadable.size())
+                           .arg(named)
+                           .arg(unreadable.size() - 1));
+    QStringList lines;
+    for (const ZPUnreadablePath &entry : unreadable)
+        lines.append(QStringLiteral("%1: %2").arg(entry.path, entry.reason));
+    label->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
 QString folderName(const QString &path, const QString &missing)
 {
     const QString name = QFileInfo(path).fileName();
@@ -134,6 +170,8 @@ ZPFolderCompareViewController::ZPFolderCompareViewController(QWidget *parent)
     auto *content = new QVBoxLayout(contentArea());
     content->setContentsMargins(0, kBarSpacing, 0, 0);
     content->setSpacing(kBarSpacing);
+    m_unreadableLabel = warningLabel(contentArea());
+    content->addWidget(m_unreadableLabel);
     content->addWidget(card, 1);
     content->addWidget(buildBottomBar());
 
@@ -293,6 +331,7 @@ void ZPFolderCompareViewController::applyComparison(Comparison comparison, bool 
     m_legendLabel->setText(legendStringWithIdentical(m_result->identicalCount, m_result->differentCount,
                                                      m_result->leftOnlyCount, m_result->rightOnlyCount));
     m_netSizeLabel->setText(netSizeText(m_result->netSizeChange));
+    showUnreadable(m_unreadableLabel, m_result->unreadable);
     if (recordInHistory)
         ZPHistoryStore::shared()->addItemWithKind(ZPHistoryItem::kFolderCompareKind, {leftPath(), rightPath()},
                                                   ZPSectionPage::pairTitle(leftPath(), rightPath()));
@@ -305,6 +344,7 @@ void ZPFolderCompareViewController::presentEmptyState()
     m_left.clear();
     m_right.clear();
     m_result.reset();
+    m_unreadableLabel->hide();
     m_visibleRows = ZPFolderVisibleRows();
     m_exportButton->setEnabled(false);
     setPathTexts(QString(), QString());

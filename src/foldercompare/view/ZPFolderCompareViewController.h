@@ -57,6 +57,7 @@ public:
     QLabel *selectionLabel() const { return m_selectionLabel; }
     QLabel *legendLabel() const { return m_legendLabel; }
     QLabel *netSizeLabel() const { return m_netSizeLabel; }
+    QLabel *unreadableLabel() const { return m_unreadableLabel; }
     ZPFolderProgressView *spinner() const { return m_spinner; }
     ZPButton *rightCopyButton() const { return m_rightCopyButton; }
     ZPButton *leftCopyButton() const { return m_leftCopyButton; }
@@ -129,6 +130,7 @@ private:
     QLabel *m_selectionLabel = nullptr;
     QLabel *m_legendLabel = nullptr;
     QLabel *m_netSizeLabel = nullptr;
+    QLabel *m_unreadableLabel = nullptr;
     ZPFolderProgressView *m_spinner = nullptr;
     ZPButton *m_rightCopyButton = nullptr;
     ZPButton *m_leftCopyButton = nullptr;

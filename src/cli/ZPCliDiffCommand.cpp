@@ -1,5 +1,6 @@
 #include "cli/ZPCliArguments.h"
 #include "cli/ZPCliCommands.h"
+#include "cli/ZPCliGuiApplication.h"
 #include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
@@ -9,7 +10,6 @@
 #include "textdiff/ZPDiffEngine.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 #include <future>
 #include <optional>
@@ -114,23 +114,9 @@ QByteArray jsonOf(const SideText &left, const SideText &right, const ZPDiffResul
     return out;
 }
 
-// Text layout and PDF writing need a GUI application object; the offscreen
-// platform gives one without a display.
-void ensureGuiApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argumentCount = 3;
-    static char programName[] = "zephyne-cli";
-    static char platformOption[] = "-platform";
-    static char platformName[] = "offscreen";
-    static char *arguments[] = {programName, platformOption, platformName, nullptr};
-    static QGuiApplication application(argumentCount, arguments);
-}
-
 bool writeReport(const QString &reportPath, const SideText &left, const SideText &right, const ZPDiffResult &result)
 {
-    ensureGuiApplication();
+    ZPCliGuiApplication::ensure();
     const QString path = ZPCliOperands::absolutePath(reportPath);
     QString error;
     if (ZPDiffEngine::exportResult(&result, left.path, right.path, QUrl::fromLocalFile(path), &error))

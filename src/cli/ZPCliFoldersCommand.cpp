@@ -1,5 +1,6 @@
 #include "cli/ZPCliArguments.h"
 #include "cli/ZPCliCommands.h"
+#include "cli/ZPCliGuiApplication.h"
 #include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
@@ -10,7 +11,6 @@
 #include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
 
-#include <QGuiApplication>
 
 #include <optional>
 
@@ -215,23 +215,9 @@ void reportFailure(const QString &fallback, const ZPFolderError &error)
     ZPCliOutput::reportError(message);
 }
 
-// Text layout and PDF writing need a GUI application object; the offscreen
-// platform gives one without a display.
-void ensureGuiApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argumentCount = 3;
-    static char programName[] = "zephyne-cli";
-    static char platformOption[] = "-platform";
-    static char platformName[] = "offscreen";
-    static char *arguments[] = {programName, platformOption, platformName, nullptr};
-    static QGuiApplication application(argumentCount, arguments);
-}
-
 bool writeReport(const Request &request, const ZPFolderCompareResult &result)
 {
-    ensureGuiApplication();
+    ZPCliGuiApplication::ensure();
     ZPFolderError error;
     const QString path = ZPCliOperands::absolutePath(*request.reportPath);
     if (ZPFolderCompareEngine::exportResult(&result, request.left, request.right, QUrl::fromLocalFile(path), &error))

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ZPCommandLine.h"
+#include "app/ZPMessageFilter.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    ZPMessageFilter::install();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zephyne"));
     QApplication::setApplicationName(QStringLiteral("Zephyne"));

@@ -6,6 +6,8 @@
 #include "filecompare/ZPDiffCompareView.h"
 #include "filecompare/ZPFileInfoPanel.h"
 #include "filecompare/ZPFooterJumpLabel.h"
+#include "filecompare/ZPInspectHost.h"
+#include "filecompare/ZPMediaHost.h"
 #include "store/ZPAppSettings.h"
 #include "store/ZPBookmarkStore.h"
 #include "store/ZPHistoryItem.h"
@@ -37,13 +39,6 @@ ZPFileMeta fullMetaFor(const QUrl &url, bool readTextStats)
 {
     const bool regular = ZPCompareSide::isRegularFile(url);
     return ZPFileMeta::metaForURL(url, regular, regular && readTextStats);
-}
-
-QList<ZPFileAttributeRow> mediaRowsFor(const QUrl &url, const std::optional<ZPFileMeta> &meta)
-{
-    if (!ZPCompareSide::isRegularFile(url))
-        return ZPFileInfoPanel::basicRowsForMeta(meta);
-    return ZPMediaMetadata::rowsForURL(url, meta ? &*meta : nullptr);
 }
 
 } // namespace
@@ -142,10 +137,12 @@ QWidget *ZPFileCompareViewController::buildComparisonArea()
     messageLayout->addStretch(1);
     messageLayout->addWidget(m_message);
     messageLayout->addStretch(2);
-    m_inspectHost = new QWidget(m_comparison);
-    m_mediaHost = new QWidget(m_comparison);
+    m_inspectHost = new ZPInspectHost(m_runner, m_comparison);
+    connect(m_inspectHost, &ZPInspectHost::pairShown, this, &ZPFileCompareViewController::showInspectedPair);
+    m_mediaHost = new ZPMediaHost(m_runner, m_comparison);
+    connect(m_mediaHost, &ZPMediaHost::infoRowsChanged, this, &ZPFileCompareViewController::refreshMeta);
     m_pdfHost = new QWidget(m_comparison);
-    for (QWidget *view : {static_cast<QWidget *>(m_diffView), m_messageView, m_inspectHost, m_mediaHost, m_pdfHost})
+    for (QWidget *view : std::initializer_list<QWidget *>{m_diffView, m_messageView, m_inspectHost, m_mediaHost, m_pdfHost})
         m_comparison->addWidget(view);
     return m_comparison;
 }
@@ -234,6 +231,7 @@ QColor ZPFileCompareViewController::dotColorForKind(const QString &kind)
 // Takes the locations by value: callers pass the controller's own fields.
 void ZPFileCompareViewController::compareLeftURL(QUrl left, QUrl right)
 {
+    m_mediaHost->stopMediaPlayback();
     m_left = left;
     m_right = right;
     ZPBookmarkStore::shared()->startAccessingPath(left.toLocalFile());
@@ -272,16 +270,21 @@ void ZPFileCompareViewController::showMode(Mode mode)
     m_search->setVisible(mode == Mode::Text);
     switch (mode) {
     case Mode::Inspect: {
-        const bool archive = ZPArchiveEngine::isArchiveURL(m_left) || ZPArchiveEngine::isArchiveURL(m_right);
-        if (archive) {
-            m_comparison->setCurrentWidget(m_inspectHost);
-        } else {
-            m_message->setFullText(QStringLiteral("Binary files — line-by-line text is not available."));
-            m_comparison->setCurrentWidget(m_messageView);
+        m_comparison->setCurrentWidget(m_inspectHost);
+        for (auto [url, meta] : {std::pair{m_left, &m_leftMeta}, std::pair{m_right, &m_rightMeta}}) {
+            if (ZPArchiveEngine::isArchiveURL(url))
+                (*meta)->encodingName = QStringLiteral("Archive");
+            else if (ZPDocumentText::isMediaURL(url))
+                (*meta)->encodingName = ZPDocumentText::mediaKindNameForURL(url);
+            else if ((*meta)->encodingName.isEmpty() || (*meta)->encodingName == QStringLiteral("\u2014"))
+                (*meta)->encodingName = QStringLiteral("File");
         }
+        const bool archive = ZPArchiveEngine::isArchiveURL(m_left) || ZPArchiveEngine::isArchiveURL(m_right);
         const QString kind = archive ? QStringLiteral("Archive") : QStringLiteral("File");
+        m_inspectHost->clear();
         updateFooterWithKind(kind, false);
-        return loadFileMetaInBackground(m_left, m_right, kind);
+        loadFileMetaInBackground(m_left, m_right, kind);
+        return m_inspectHost->showPair(m_left, m_right);
     }
     case Mode::Media: {
         m_comparison->setCurrentWidget(m_mediaHost);
@@ -299,7 +302,8 @@ void ZPFileCompareViewController::showMode(Mode mode)
         else if (either(&ZPDocumentText::isAudioURL))
             kind = QStringLiteral("Audio");
         updateFooterWithKind(kind, false);
-        return loadFileMetaInBackground(m_left, m_right, kind);
+        loadFileMetaInBackground(m_left, m_right, kind);
+        return m_mediaHost->showPair(m_left, m_right, m_leftMeta, m_rightMeta);
     }
     case Mode::Pdf: {
         // Page by page comparison is not built yet: two PDFs show their facts
@@ -446,6 +450,8 @@ void ZPFileCompareViewController::loadFileMetaInBackground(const QUrl &left, con
         keepKind(m_rightMeta, metas.second);
         m_leftMeta = std::move(metas.first);
         m_rightMeta = std::move(metas.second);
+        if (m_mode == Mode::Media)
+            m_mediaHost->reloadInfoRows(m_leftMeta, m_rightMeta);
         refreshMeta();
         if (!kind.isEmpty()) {
             const bool identical = m_leftMeta->sha256 && !m_leftMeta->sha256->isEmpty()
@@ -473,6 +479,35 @@ void ZPFileCompareViewController::updateFooterWithKind(const QString &kind, bool
         setFooterJumpEnabled(false, label);
         label->setToolTip(QString());
     }
+    showEntryDifferences();
+}
+
+// Two listed archives: a file's "Lines" counts its files until the full
+// facts arrive, and the footer says how many entries differ.
+void ZPFileCompareViewController::showInspectedPair()
+{
+    for (bool isLeft : {true, false}) {
+        const std::optional<ZPInspectSide> &side = m_inspectHost->side(isLeft);
+        std::optional<ZPFileMeta> &meta = isLeft ? m_leftMeta : m_rightMeta;
+        if (side && side->listed && meta && !meta->sha256)
+            meta->lineCount = side->fileEntryCount;
+    }
+    showEntryDifferences();
+    refreshMeta();
+}
+
+void ZPFileCompareViewController::showEntryDifferences()
+{
+    const std::optional<ZPArchivePairMarking> &marking = m_inspectHost->marking();
+    if (m_mode != Mode::Inspect || !marking)
+        return;
+    const qsizetype count = marking->differingCount;
+    const QString text = count == 0 ? QStringLiteral("No entries differ")
+                         : count == 1 ? QStringLiteral("1 entry differs")
+                                      : QStringLiteral("%1 entries differ").arg(count);
+    m_modified->setItem(count == 0 ? ZPTheme::identicalDot() : ZPTheme::differentDot(), text);
+    m_modified->setToolTip(QStringLiteral("Entries on one side only or with different sizes"));
+    m_modified->show();
 }
 
 void ZPFileCompareViewController::setFooterItem(qint64 kind, const QColor &dot, const QString &text)
@@ -502,8 +537,9 @@ void ZPFileCompareViewController::refreshMeta()
     QString title;
     if (m_mode == Mode::Media) {
         title = QStringLiteral("Media information");
-        left = mediaRowsFor(m_left, m_leftMeta);
-        right = mediaRowsFor(m_right, m_rightMeta);
+        // The facts at hand until the media rows are read.
+        left = m_mediaHost->infoRows(true).value_or(ZPMediaMetadata::rowsForURL(QUrl(), m_leftMeta ? &*m_leftMeta : nullptr));
+        right = m_mediaHost->infoRows(false).value_or(ZPMediaMetadata::rowsForURL(QUrl(), m_rightMeta ? &*m_rightMeta : nullptr));
     } else {
         title = QStringLiteral("File information");
         left = ZPFileInfoPanel::basicRowsForMeta(m_leftMeta);
@@ -515,6 +551,8 @@ void ZPFileCompareViewController::refreshMeta()
 void ZPFileCompareViewController::presentEmptyState()
 {
     m_runner->stop();
+    m_mediaHost->stopMediaPlayback();
+    m_inspectHost->clear();
     m_mode = Mode::Empty;
     showEmptyState();
     m_search->show();

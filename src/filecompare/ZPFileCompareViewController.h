@@ -20,7 +20,9 @@ class ZPButton;
 class ZPDiffCompareView;
 class ZPFileInfoPanel;
 class ZPFooterJumpLabel;
+class ZPInspectHost;
 class ZPLabel;
+class ZPMediaHost;
 
 // What a save dialog is asked for: a suggested name in a starting folder,
 // a message, and the one file type allowed ("txt", "pdf").
@@ -75,6 +77,8 @@ public:
 
     ZPDiffCompareView *diffView() const { return m_diffView; }
     ZPFileInfoPanel *infoPanel() const { return m_infoPanel; }
+    ZPInspectHost *inspectHost() const { return m_inspectHost; }
+    ZPMediaHost *mediaHost() const { return m_mediaHost; }
     QLineEdit *searchField() const { return m_search; }
     ZPFooterJumpLabel *footerLabel(qint64 kind) const;
     ZPButton *moveLeftButton() const { return m_moveLeft; }
@@ -129,6 +133,8 @@ private:
     void showFailure(const QString &message);
     void loadFileMetaInBackground(const QUrl &left, const QUrl &right, const QString &kind);
     void updateFooterWithKind(const QString &kind, bool identical);
+    void showInspectedPair();
+    void showEntryDifferences();
     void setFooterItem(qint64 kind, const QColor &dot, const QString &text);
     void setFooterJumpEnabled(bool enabled, ZPFooterJumpLabel *label);
     void setFooterLabelsVisible(bool visible);
@@ -167,8 +173,8 @@ private:
     ZPDiffCompareView *m_diffView = nullptr;
     QWidget *m_messageView = nullptr;
     ZPLabel *m_message = nullptr;
-    QWidget *m_inspectHost = nullptr;
-    QWidget *m_mediaHost = nullptr;
+    ZPInspectHost *m_inspectHost = nullptr;
+    ZPMediaHost *m_mediaHost = nullptr;
     QWidget *m_pdfHost = nullptr;
     ZPFileInfoPanel *m_infoPanel = nullptr;
     ZPFooterJumpLabel *m_added = nullptr;

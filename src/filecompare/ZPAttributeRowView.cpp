@@ -14,11 +14,11 @@ constexpr int kValueLines = 20;
 ZPAttributeRowView::ZPAttributeRowView(const ZPFileAttributeRow &row, bool different, QWidget *parent)
     : ZPBoxView(different ? ZPTheme::diffModified() : QColor(Qt::transparent), 6, parent)
     , m_different(different)
+    , m_label(new ZPLabel(row.label, this))
     , m_value(new ZPLabel(row.value.isEmpty() ? QStringLiteral("\u2014") : row.value, this))
 {
-    auto *label = new ZPLabel(row.label, this);
-    label->setFont(ZPTheme::regularFontOfSize(11));
-    label->setTextColor(ZPTheme::tertiaryText());
+    m_label->setFont(ZPTheme::regularFontOfSize(11));
+    m_label->setTextColor(ZPTheme::tertiaryText());
     m_value->setFont(ZPTheme::mediumFontOfSize(12));
     m_value->setTextColor(different ? ZPTheme::goldFill() : ZPTheme::primaryText());
     m_value->setWrapping(kValueLines);
@@ -29,8 +29,13 @@ ZPAttributeRowView::ZPAttributeRowView(const ZPFileAttributeRow &row, bool diffe
     else
         layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(label);
+    layout->addWidget(m_label);
     layout->addWidget(m_value);
+}
+
+QString ZPAttributeRowView::label() const
+{
+    return m_label->fullText();
 }
 
 QString ZPAttributeRowView::value() const

@@ -16,9 +16,11 @@ public:
     ZPAttributeRowView(const ZPFileAttributeRow &row, bool different, QWidget *parent = nullptr);
 
     bool isDifferent() const { return m_different; }
+    QString label() const;
     QString value() const;
 
 private:
     bool m_different;
+    ZPLabel *m_label;
     ZPLabel *m_value;
 };

@@ -13,8 +13,10 @@
 #include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
 #include "support/ZPZipBuilder.h"
+#include "ui/ZPButton.h"
 #include "ui/ZPTheme.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QTableView>
@@ -146,7 +148,7 @@ TEST_F(MediaInspectPanes, two_other_files_show_their_attributes_with_the_differe
         EXPECT_FALSE(inspectPane(isLeft)->isShowingTable());
         QHash<QString, bool> tinted;
         for (const ZPAttributeRowView *row : inspectPane(isLeft)->attributeRowViews())
-            tinted.insert(row->findChildren<QLabel *>().first()->text(), row->isDifferent());
+            tinted.insert(row->label(), row->isDifferent());
         EXPECT_TRUE(tinted.value("Name")) << isLeft;
         EXPECT_TRUE(tinted.value("Size")) << isLeft;
         EXPECT_FALSE(tinted.value("Permissions", true)) << isLeft;

@@ -115,10 +115,14 @@ struct Fixture {
     }
 };
 
+// Made on first use and destroyed before the application object.
+std::unique_ptr<Fixture> sharedFixture;
+
 Fixture &fixture()
 {
-    static Fixture shared;
-    return shared;
+    if (!sharedFixture)
+        sharedFixture = std::make_unique<Fixture>();
+    return *sharedFixture;
 }
 
 bool paneShowsFile(const ZPMediaPane *pane)
@@ -179,7 +183,8 @@ void BM_ArchivePairFilledAndMarked(benchmark::State &state)
             state.SkipWithError("the archives were not listed");
         else
             state.counters["differing"] = double(controller.inspectHost()->marking()->differingCount);
-        QTest::qWaitFor([&] { return !controller.isComparing(); }, 20000);
+        if (!QTest::qWaitFor([&] { return !controller.isComparing(); }, 20000))
+            state.SkipWithError("the file facts were not read");
     }
     state.counters["worst_stall_ms"] = double(worstStall);
 }
@@ -200,5 +205,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedFixture.reset();
     return 0;
 }

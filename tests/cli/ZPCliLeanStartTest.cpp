@@ -111,10 +111,16 @@ TEST_F(ZPCliLeanStart, subcommands_without_reports_or_images_load_qt_core_only)
     }
 }
 
-TEST_F(ZPCliLeanStart, version_loads_at_most_twenty_shared_objects)
+TEST_F(ZPCliLeanStart, version_loads_at_most_twenty_shared_objects_and_no_library_opened_on_first_use)
 {
     const LoaderRun run = runWithLoaderLog({QStringLiteral("--version")});
     EXPECT_LE(run.objects.size(), 20) << run.objects.join(u' ').toStdString();
+    for (const char *opensOnFirstUse : {"libQt6Gui.so", "libQt6DBus.so", "libdbus-1.so", "libcrypto.so",
+                                        "libexiv2.so", "libavformat.so", "libpoppler"}) {
+        EXPECT_FALSE(std::any_of(run.objects.begin(), run.objects.end(), [&](const QString &object) {
+            return object.startsWith(QLatin1String(opensOnFirstUse));
+        })) << opensOnFirstUse;
+    }
 }
 
 TEST_F(ZPCliLeanStart, reports_and_image_facts_open_the_gui_module)

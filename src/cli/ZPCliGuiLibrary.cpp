@@ -39,7 +39,7 @@ GuiModule opened(QLibrary &library)
     module.writeFolderReport = reinterpret_cast<WriteFolderReport>(library.resolve("zephyneCliGuiWriteFolderReport"));
     module.addImageIO = reinterpret_cast<AddImageIO>(library.resolve("zephyneCliGuiAddImageIO"));
     if (!module.ensureApplication || !module.exportDiffResult || !module.writeFolderReport || !module.addImageIO)
-        module.error = QStringLiteral("%1: %2").arg(library.fileName(), library.errorString());
+        module.error = QStringLiteral("%1: it lacks the entry points of this version of zephyne-cli").arg(library.fileName());
     return module;
 }
 

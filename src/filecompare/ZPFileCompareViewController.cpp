@@ -142,7 +142,8 @@ QWidget *ZPFileCompareViewController::buildComparisonArea()
     m_mediaHost = new ZPMediaHost(m_runner, m_comparison);
     connect(m_mediaHost, &ZPMediaHost::infoRowsChanged, this, &ZPFileCompareViewController::refreshMeta);
     m_pdfHost = new QWidget(m_comparison);
-    for (QWidget *view : std::initializer_list<QWidget *>{m_diffView, m_messageView, m_inspectHost, m_mediaHost, m_pdfHost})
+    const std::initializer_list<QWidget *> views{m_diffView, m_messageView, m_inspectHost, m_mediaHost, m_pdfHost};
+    for (QWidget *view : views)
         m_comparison->addWidget(view);
     return m_comparison;
 }
@@ -538,8 +539,11 @@ void ZPFileCompareViewController::refreshMeta()
     if (m_mode == Mode::Media) {
         title = QStringLiteral("Media information");
         // The facts at hand until the media rows are read.
-        left = m_mediaHost->infoRows(true).value_or(ZPMediaMetadata::rowsForURL(QUrl(), m_leftMeta ? &*m_leftMeta : nullptr));
-        right = m_mediaHost->infoRows(false).value_or(ZPMediaMetadata::rowsForURL(QUrl(), m_rightMeta ? &*m_rightMeta : nullptr));
+        const auto factsAtHand = [](const std::optional<ZPFileMeta> &meta) {
+            return ZPMediaMetadata::rowsForURL(QUrl(), meta ? &*meta : nullptr);
+        };
+        left = m_mediaHost->infoRows(true).value_or(factsAtHand(m_leftMeta));
+        right = m_mediaHost->infoRows(false).value_or(factsAtHand(m_rightMeta));
     } else {
         title = QStringLiteral("File information");
         left = ZPFileInfoPanel::basicRowsForMeta(m_leftMeta);

@@ -6,6 +6,7 @@
 #include "ui/ZPTheme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMediaPlayer>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@ ZPPlayerView::ZPPlayerView(QWidget *parent)
                                              [this] { m_video->setFullScreen(true); }, this))
 {
     m_video->setAspectRatioMode(Qt::KeepAspectRatio);
+    m_video->installEventFilter(this);
     m_audioNote->setFont(ZPTheme::regularFontOfSize(48));
     m_audioNote->setTextColor(ZPTheme::tertiaryText());
     m_audioNote->setAlignment(Qt::AlignCenter);
@@ -87,6 +89,19 @@ void ZPPlayerView::setPlayer(QMediaPlayer *player, bool isVideo)
     m_connections.append(connect(player, &QMediaPlayer::playbackStateChanged, this, &ZPPlayerView::showPlaybackState));
     showPosition(0);
     showPlaybackState();
+}
+
+bool ZPPlayerView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_video && m_video->isFullScreen()) {
+        const bool escape = event->type() == QEvent::KeyPress
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (escape || event->type() == QEvent::MouseButtonDblClick) {
+            m_video->setFullScreen(false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString ZPPlayerView::timeText() const

@@ -29,6 +29,10 @@ public:
     ZPButton *fullScreenButton() const { return m_fullScreen; }
     QString timeText() const;
 
+protected:
+    // Esc or a double click on the full-screen video returns it to the pane.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void togglePlayback();
     void showPosition(qint64 position);

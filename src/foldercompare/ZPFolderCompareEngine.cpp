@@ -92,7 +92,7 @@ ZPFolderNode *appendNode(ZPFolderNode &parent, const QString &relative, qsizetyp
 {
     auto node = std::make_unique<ZPFolderNode>();
     node->relativePath = relative;
-    node->name = relative.mid(slash + 1);
+    node->name = sharedTail(relative, slash + 1);
     ZPFolderNode *placed = parent.appendChild(std::move(node));
     lookup.insert(relative, placed);
     return placed;
@@ -244,6 +244,8 @@ ScannedSide scanSide(const QUrl &folder, const ZPScanOptions &options, const ZPF
     const QString path = folder.toLocalFile();
     ZPFolderWalker walker(records, visited, progress, options, stop);
     walker.walkRoot(path, QString(), path);
+    // The list grew by doubling; what it holds is kept to the end of the comparison.
+    records.squeeze();
     CaseGroups groups(records);
     QSet<CaseInsensitiveKey> unreadableFolders;
     for (const QString &relative : walker.unreadableRelativePaths())

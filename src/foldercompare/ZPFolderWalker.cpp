@@ -14,6 +14,8 @@ struct ZPFolderWalker::Place {
     QString folder;       // absolute path
     QString relative;     // below the walked folder
     QString entryFolder;  // as reached inside the walked folder
+    // `folder` ends with `relative`, as everywhere outside followed links.
+    bool endsWithRelative = false;
 };
 
 struct ZPFolderWalker::Entry {
@@ -51,7 +53,7 @@ void ZPFolderWalker::walkRoot(const QString &folder, const QString &prefix, cons
 {
     if (folder.isEmpty())
         return;
-    const Place place{folder, prefix, entryBase};
+    const Place place{folder, prefix, entryBase, prefix.isEmpty()};
     ZPFolderReader reader(ZPFileName::encode(folder));
     if (!reader.isOpen()) {
         if (reader.error() != ELOOP && reader.error() != ENOTDIR)
@@ -63,6 +65,16 @@ void ZPFolderWalker::walkRoot(const QString &folder, const QString &prefix, cons
         return;
     m_visited.insert(reader.identity());
     walkFolder(reader, place, 0);
+}
+
+// The entry's path below the walked folder; outside followed links it is the
+// end of the absolute path and shares its characters.
+QString ZPFolderWalker::relativePath(const Place &place, const QString &absolute, const QString &name)
+{
+    if (!place.endsWithRelative)
+        return ZPFileName::join(place.relative, name);
+    const qsizetype length = place.relative.isEmpty() ? name.size() : place.relative.size() + 1 + name.size();
+    return sharedTail(absolute, absolute.size() - length);
 }
 
 // Entries whose status cannot be read are passed over.
@@ -100,8 +112,8 @@ void ZPFolderWalker::walkFolder(ZPFolderReader &reader, const Place &place, int 
     for (const Entry &entry : entries) {
         if (isStopped())
             return;
-        const QString relative = ZPFileName::join(place.relative, entry.name);
         const QString absolute = ZPFileName::join(place.folder, entry.name);
+        const QString relative = relativePath(place, absolute, entry.name);
         // Outside followed links the entry path is the absolute path: share it.
         const QString entryPath =
             place.entryFolder.isSharedWith(place.folder) ? absolute : ZPFileName::join(place.entryFolder, entry.name);
@@ -113,7 +125,7 @@ void ZPFolderWalker::walkFolder(ZPFolderReader &reader, const Place &place, int 
         record({isFolder, relative, absolute, entryPath, entry.size});
         if (!isFolder)
             continue;
-        descend(reader, entry, Place{absolute, relative, entryPath}, depth + 1);
+        descend(reader, entry, Place{absolute, relative, entryPath, place.endsWithRelative}, depth + 1);
         if (!reader.isOpen()) {
             recordUnreadable(place, reader.error());
             return;

@@ -53,6 +53,7 @@ private:
     void descend(ZPFolderReader &parent, const Entry &entry, const Place &place, int depth);
     QList<Entry> readFolder(ZPFolderReader &reader, const Place &place);
     void recordUnreadable(const Place &place, int error);
+    static QString relativePath(const Place &place, const QString &absolute, const QString &name);
     void recordFollowedLink(const Entry &entry, const QString &absolute, const QString &relative,
                             const QString &entryPath);
     void record(ZPPathRecord &&record);

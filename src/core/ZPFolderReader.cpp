@@ -70,6 +70,11 @@ void ZPFolderReader::suspend()
 bool ZPFolderReader::resumeAsParentOf(int childDescriptor)
 {
     suspend();
+    // A subfolder that was itself lost cannot lead back.
+    if (childDescriptor < 0) {
+        m_error = 0;
+        return false;
+    }
     const int parent = ::openat(childDescriptor, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat status {};
     if (parent < 0 || ::fstat(parent, &status) != 0) {

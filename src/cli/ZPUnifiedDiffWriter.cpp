@@ -175,8 +175,18 @@ qsizetype ZPUnifiedDiffWriter::stepForward(qsizetype from, qsizetype count) cons
 
 void ZPUnifiedDiffWriter::writeHeader()
 {
-    const QByteArray header = headerLine("---", m_left) + headerLine("+++", m_right);
-    m_pending.append(m_useColour ? kBold + header + kReset : header);
+    writeColouredLine(kBold, headerLine("---", m_left));
+    writeColouredLine(kBold, headerLine("+++", m_right));
+}
+
+void ZPUnifiedDiffWriter::writeColouredLine(const char *colour, QByteArrayView line)
+{
+    if (m_useColour)
+        m_pending.append(colour);
+    m_pending.append(line);
+    if (m_useColour)
+        m_pending.append(kReset);
+    m_pending.append('\n');
 }
 
 QByteArray ZPUnifiedDiffWriter::headerLine(const char *marker, const Side &side) const
@@ -190,7 +200,7 @@ QByteArray ZPUnifiedDiffWriter::headerLine(const char *marker, const Side &side)
     } else {
         label = quotedName(side.name);
     }
-    return marker + (' ' + label) + '\t' + side.timestamp + '\n';
+    return marker + (' ' + label) + '\t' + side.timestamp;
 }
 
 void ZPUnifiedDiffWriter::writeHunk(const Changes &changes, qsizetype first, qsizetype end)
@@ -205,9 +215,8 @@ void ZPUnifiedDiffWriter::writeHunk(const Changes &changes, qsizetype first, qsi
 
     const qsizetype leftStart = firstChange.leftPatchFirst - leading;
     const qsizetype rightStart = firstChange.rightPatchFirst - leading;
-    const QByteArray header = "@@ -" + range(leftStart, lastChange.leftPatchEnd + trailing - leftStart) + " +"
-        + range(rightStart, lastChange.rightPatchEnd + trailing - rightStart) + " @@\n";
-    m_pending.append(m_useColour ? kCyan + header + kReset : header);
+    writeColouredLine(kCyan, "@@ -" + range(leftStart, lastChange.leftPatchEnd + trailing - leftStart) + " +"
+                                 + range(rightStart, lastChange.rightPatchEnd + trailing - rightStart) + " @@");
 
     // Context lies between changes, where both sides hold the same bytes: it is printed from the left.
     qsizetype contextFirst = stepBack(firstChange.leftFirst, leading);
@@ -237,10 +246,9 @@ void ZPUnifiedDiffWriter::writeLines(char marker, QByteArrayView bytes)
 
 void ZPUnifiedDiffWriter::writeLine(char marker, QByteArrayView line, bool endsWithLineFeed)
 {
-    const char *colour = marker == '-' ? kRed : marker == '+' ? kGreen : nullptr;
-    const bool isColoured = m_useColour && colour;
+    const bool isColoured = m_useColour && marker != ' ';
     if (isColoured)
-        m_pending.append(colour);
+        m_pending.append(marker == '-' ? kRed : kGreen);
     m_pending.append(marker);
     m_pending.append(line);
     if (isColoured)

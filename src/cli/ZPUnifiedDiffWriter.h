@@ -72,6 +72,7 @@ private:
     QByteArray headerLine(const char *marker, const Side &side) const;
     // Writes changes [first, end) as one hunk with their context.
     void writeHunk(const Changes &changes, qsizetype first, qsizetype end);
+    void writeColouredLine(const char *colour, QByteArrayView line);
     void writeLines(char marker, QByteArrayView bytes);
     void writeLine(char marker, QByteArrayView line, bool endsWithLineFeed);
     void flushIfFull();

@@ -148,6 +148,42 @@ TEST(ZPCliDiffRoundTrip, stored_bytes_survive_the_patch)
     }
 }
 
+// Lines that share one line of the patch program (cut at a lone carriage
+// return or a line separator) must change together, and every line end,
+// no-break space and final line end must come back as it was.
+TEST(ZPCliDiffRoundTrip, random_line_ends_and_separators_come_back)
+{
+    const QString patchProgram = patchProgramOrEmpty();
+    if (patchProgram.isEmpty())
+        GTEST_SKIP() << "the patch program is not installed";
+    const QByteArray words[] = {"x", "y", "z", "x\xC2\xA0" "y"};
+    const QByteArray ends[] = {"\n", "\n", "\r\n", "\r", "\xE2\x80\xA8", ""};
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> word(0, std::size(words) - 1);
+    std::uniform_int_distribution<int> end(0, std::size(ends) - 1);
+    std::uniform_int_distribution<int> lineCount(0, 14);
+    const auto randomFile = [&] {
+        QByteArray bytes;
+        for (int line = lineCount(random); line > 0; --line)
+            bytes += words[word(random)] + ends[end(random)];
+        return bytes;
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString left = folder.filePath(QStringLiteral("left.txt"));
+    const QString right = folder.filePath(QStringLiteral("right.txt"));
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray leftBytes = randomFile();
+        const QByteArray rightBytes = randomFile();
+        writeFile(left, leftBytes);
+        writeFile(right, rightBytes);
+        const CliRun run = runCli({QStringLiteral("diff"), left, right});
+        ASSERT_EQ(run.exitCode, leftBytes == rightBytes ? 0 : 1) << "round " << round;
+        ASSERT_EQ(patched(patchProgram, left, run.out), rightBytes)
+            << "round " << round << "\n" << run.out.constData();
+    }
+}
+
 TEST(ZPCliDiffRoundTrip, names_with_spaces_are_found_with_p1)
 {
     const QString patchProgram = patchProgramOrEmpty();

@@ -1,5 +1,6 @@
 #include "cli/ZPCliArguments.h"
 #include "cli/ZPCliCommands.h"
+#include "cli/ZPCliFileBytes.h"
 #include "cli/ZPCliGuiApplication.h"
 #include "cli/ZPCliOperands.h"
 #include "cli/ZPCliOutput.h"
@@ -52,12 +53,17 @@ struct Side {
     bool isFileText = false;            // the lines are the file's own, decoded from its bytes
     bool printsFileBytes = false;       // the lines are printed from the file's bytes
     QByteArray inputBytes;              // standard input
-    std::unique_ptr<ZPMappedFile> file; // the file's bytes, mapped for printing
+    std::unique_ptr<ZPCliFileBytes> file; // the file's bytes, for printing
     QByteArray textBytes;               // the lines as UTF-8, where they are not printed from the file
     ZPLineBytes lineBytes;
 
     QByteArrayView bytes() const { return file ? file->bytes() : QByteArrayView(inputBytes); }
     bool isStandardInput() const { return path == kStandardInput; }
+    void releasePages() const
+    {
+        if (file)
+            file->releasePages();
+    }
 };
 
 bool isPlainDecoding(const QString &kind)
@@ -137,11 +143,12 @@ void indexBytes(Side &side)
 {
     if (side.isFileText) {
         if (!side.isStandardInput())
-            side.file = std::make_unique<ZPMappedFile>(side.path);
+            side.file = std::make_unique<ZPCliFileBytes>(side.path);
         const auto encoding = *side.kind == QLatin1String("ISO-8859-1") ? ZPLineBytes::Encoding::Latin1
                                                                         : ZPLineBytes::Encoding::Utf8;
-        side.lineBytes = ZPLineBytes(side.bytes(), encoding);
+        side.lineBytes = ZPLineBytes(side.bytes(), encoding, side.lines.size(), [&side] { side.releasePages(); });
         side.printsFileBytes = side.lineBytes.lineCount() == side.lines.size();
+        side.releasePages();
         if (side.printsFileBytes)
             return;
     }
@@ -173,7 +180,7 @@ QByteArray timestampOf(const Side &side)
 ZPUnifiedDiffWriter::Side writerSide(const Side &side)
 {
     return {QFile::encodeName(side.operand), side.printsFileBytes ? QString() : side.kind.value_or(QString()),
-            timestampOf(side), &side.lineBytes};
+            timestampOf(side), &side.lineBytes, [&side] { side.releasePages(); }};
 }
 
 bool haveSameBytes(const Side &left, const Side &right)
@@ -385,6 +392,8 @@ int runDiffCommand(const QStringList &words)
     indexBytes(right);
     const bool byteExact = !options.ignoreWhitespace && !options.ignoreCase && left.isFileText && right.isFileText;
     const bool bytesDiffer = result.identical && byteExact && left.bytes() != right.bytes();
+    left.releasePages();
+    right.releasePages();
     if (arguments->hasFlag(QStringLiteral("--json"))) {
         ZPCliOutput::writeOut(jsonOf(left, right, result));
     } else {

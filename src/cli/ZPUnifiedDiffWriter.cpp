@@ -5,6 +5,9 @@ namespace {
 // Output is handed on in blocks of about this size: large enough for few
 // writes, small enough that a long comparison is never held twice in memory.
 constexpr qsizetype kBlockBytes = 1 << 20;
+// Finding the changes reads every line of both files; the bytes read are let
+// go after this many rows.
+constexpr qsizetype kRowsBetweenReleases = 1 << 16;
 
 const char kRed[] = "\x1b[31m";
 const char kGreen[] = "\x1b[32m";
@@ -119,7 +122,12 @@ ZPUnifiedDiffWriter::Changes ZPUnifiedDiffWriter::changesOf(const ZPDiffResult &
     bool rightOpen = false;
     Change block{};
     bool blockDiffers = false;
+    qsizetype rowsSinceRelease = 0;
     for (const ZPDiffRow &row : result.rows) {
+        if (++rowsSinceRelease == kRowsBetweenReleases) {
+            releaseBytes();
+            rowsSinceRelease = 0;
+        }
         if (!leftOpen && !rightOpen) {
             block = {leftLine, leftLine, rightLine, rightLine, leftPatchLine, leftPatchLine, rightPatchLine, rightPatchLine};
             blockDiffers = false;
@@ -147,6 +155,7 @@ ZPUnifiedDiffWriter::Changes ZPUnifiedDiffWriter::changesOf(const ZPDiffResult &
         change.rightPatchEnd = rightPatchLine;
     }
     changes.leftPatchLineCount = leftPatchLine;
+    releaseBytes();
     return changes;
 }
 
@@ -269,6 +278,15 @@ void ZPUnifiedDiffWriter::flush()
     if (!m_pending.isEmpty())
         m_sink(m_pending);
     m_pending.truncate(0);
+    releaseBytes();
+}
+
+void ZPUnifiedDiffWriter::releaseBytes() const
+{
+    for (const Side *side : {&m_left, &m_right}) {
+        if (side->releaseBytes)
+            side->releaseBytes();
+    }
 }
 
 QByteArray ZPUnifiedDiffWriter::range(qsizetype linesBefore, qsizetype count)

@@ -29,6 +29,9 @@ public:
         QString readAs;        // "HTML" when the lines are a document's text; empty for the file's own lines
         QByteArray timestamp;  // "2026-01-02 03:04:05.123456789 +0000"
         const ZPLineBytes *lines;
+        // Called now and then when the bytes read so far are not needed
+        // again soon, so mapped pages can be given back; may be empty.
+        std::function<void()> releaseBytes;
     };
 
     // byteExact: rows whose texts match but whose stored bytes differ are
@@ -77,6 +80,7 @@ private:
     void writeLine(char marker, QByteArrayView line, bool endsWithLineFeed);
     void flushIfFull();
     void flush();
+    void releaseBytes() const;
     static QByteArray range(qsizetype linesBefore, qsizetype count);
 
     Side m_left;

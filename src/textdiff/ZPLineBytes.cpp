@@ -13,14 +13,21 @@ bool isUtf8SeparatorAt(QByteArrayView bytes, qsizetype index)
 
 } // namespace
 
-ZPLineBytes::ZPLineBytes(QByteArrayView bytes, Encoding encoding)
+ZPLineBytes::ZPLineBytes(QByteArrayView bytes, Encoding encoding, qsizetype expectedLineCount,
+                         const ScanProgress &scanned)
     : m_bytes(bytes)
     , m_encoding(encoding)
 {
+    m_starts.reserve(expectedLineCount + 1);
     const bool utf8 = encoding == Encoding::Utf8;
     const qsizetype size = bytes.size();
     qsizetype index = 0;
+    qsizetype nextReport = kScanBlockBytes;
     while (index < size) {
+        if (scanned && index >= nextReport) {
+            scanned();
+            nextReport = index + kScanBlockBytes;
+        }
         const char byte = bytes[index];
         if (byte == '\n') {
             ++index;

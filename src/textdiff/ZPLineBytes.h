@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <functional>
+
 // Where each line of a text file lies in the file's bytes. The lines are cut
 // where the decoded text has its line breaks once they are made one ("\r\n",
 // "\r", "\n", and in UTF-8 also U+2028 and U+2029), so line i here is line i
@@ -13,8 +15,15 @@ class ZPLineBytes
 public:
     enum class Encoding { Utf8, Latin1 };
 
+    // Called after each block of kScanBlockBytes scanned, so a caller can let
+    // go of the pages it has read.
+    using ScanProgress = std::function<void()>;
+    static constexpr qsizetype kScanBlockBytes = 4 << 20;
+
     ZPLineBytes() = default;
-    ZPLineBytes(QByteArrayView bytes, Encoding encoding);
+    // expectedLineCount sizes the index up front.
+    ZPLineBytes(QByteArrayView bytes, Encoding encoding, qsizetype expectedLineCount = 0,
+                const ScanProgress &scanned = {});
 
     qsizetype lineCount() const { return m_starts.size() - 1; }
     // Lines [first, end) with their line ends, as stored; a byte-order mark

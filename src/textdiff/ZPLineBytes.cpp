@@ -1,5 +1,7 @@
 #include "textdiff/ZPLineBytes.h"
 
+#include <cstring>
+
 namespace {
 
 // U+2028 and U+2029 in UTF-8: E2 80 A8 and E2 80 A9.
@@ -19,7 +21,6 @@ ZPLineBytes::ZPLineBytes(QByteArrayView bytes, Encoding encoding, qsizetype expe
     , m_encoding(encoding)
 {
     m_starts.reserve(expectedLineCount + 1);
-    const bool utf8 = encoding == Encoding::Utf8;
     const qsizetype size = bytes.size();
     qsizetype index = 0;
     qsizetype nextReport = kScanBlockBytes;
@@ -28,27 +29,48 @@ ZPLineBytes::ZPLineBytes(QByteArrayView bytes, Encoding encoding, qsizetype expe
             scanned();
             nextReport = index + kScanBlockBytes;
         }
-        const char byte = bytes[index];
-        if (byte == '\n') {
-            ++index;
-        } else if (byte == '\r') {
-            // A carriage return before a line feed or a separator ends one line, not two.
-            ++index;
-            if (index < size && bytes[index] == '\n')
-                ++index;
-            else if (utf8 && isUtf8SeparatorAt(bytes, index))
-                index += kSeparatorBytes;
-        } else if (utf8 && isUtf8SeparatorAt(bytes, index)) {
-            index += kSeparatorBytes;
-        } else {
-            ++index;
-            continue;
-        }
+        index = nextLineStart(index);
         m_starts.append(index);
     }
-    // The last line may lack a line end; the text's final line end makes no empty line.
+    // The text's final line end makes no empty line after it.
     if (m_starts.last() != size)
         m_starts.append(size);
+}
+
+qsizetype ZPLineBytes::nextLineStart(qsizetype from) const
+{
+    // Line feeds are found with memchr; the rarer carriage returns and
+    // separators are looked for only before the next line feed.
+    const char *const data = m_bytes.data();
+    const qsizetype size = m_bytes.size();
+    const auto find = [&](char byte, qsizetype begin, qsizetype end) {
+        const void *found = std::memchr(data + begin, byte, size_t(end - begin));
+        return found ? static_cast<const char *>(found) - data : end;
+    };
+    const qsizetype lineFeed = find('\n', from, size);
+    const qsizetype carriageReturn = find('\r', from, lineFeed);
+    qsizetype separator = carriageReturn;
+    if (m_encoding == Encoding::Utf8) {
+        for (qsizetype lead = find('\xE2', from, carriageReturn); lead < carriageReturn;
+             lead = find('\xE2', lead + 1, carriageReturn)) {
+            if (isUtf8SeparatorAt(m_bytes, lead)) {
+                separator = lead;
+                break;
+            }
+        }
+    }
+    if (separator < carriageReturn)
+        return separator + kSeparatorBytes;
+    if (carriageReturn < lineFeed) {
+        // A carriage return before a line feed or a separator ends one line, not two.
+        const qsizetype next = carriageReturn + 1;
+        if (next < size && data[next] == '\n')
+            return next + 1;
+        if (m_encoding == Encoding::Utf8 && isUtf8SeparatorAt(m_bytes, next))
+            return next + kSeparatorBytes;
+        return next;
+    }
+    return lineFeed < size ? lineFeed + 1 : size;
 }
 
 QByteArrayView ZPLineBytes::linesWithEnds(qsizetype first, qsizetype end) const

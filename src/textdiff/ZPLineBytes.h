@@ -37,6 +37,9 @@ public:
     bool closesLine(qsizetype index) const;
 
 private:
+    // Where the line that holds byte `from` ends, line end included.
+    qsizetype nextLineStart(qsizetype from) const;
+
     QByteArrayView m_bytes;
     Encoding m_encoding = Encoding::Utf8;
     QList<qsizetype> m_starts{0};  // one per line and one past the last

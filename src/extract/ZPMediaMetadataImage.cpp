@@ -10,6 +10,7 @@
 #include <QMimeDatabase>
 
 #include <exiv2/exiv2.hpp>
+#include <tiffio.h>
 
 #include <cmath>
 #include <memory>
@@ -33,13 +34,20 @@ constexpr long kPhotometricCIELab = 8;
 // overflow a long.
 constexpr double kLargestWholeTag = 9e15;
 
-void quietenExiv2Once()
+// The image readers' libraries say nothing on standard error: libtiff (under
+// Qt's TIFF reader) warns of every tag it does not know, Exiv2 of every odd
+// directory; what matters reaches the user as missing rows.
+void quietenImageLibrariesOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        TIFFSetWarningHandler(nullptr);
+        TIFFSetErrorHandler(nullptr);
         // Nothing is logged; the XMP toolkit must be set up before threads share it.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
+        // HEIF, AVIF and CR3 photos are read only once the BMFF reader is on.
+        Exiv2::enableBMFF(true);
     });
 }
 
@@ -244,12 +252,15 @@ struct Exiv2Values {
 // Adds what Exiv2 reads; none when it does not know the file.
 std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &properties)
 {
-    quietenExiv2Once();
+    quietenImageLibrariesOnce();
     try {
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false).release());
         // Exiv2 also knows video containers; their parsers are left to the
         // bounded audio/video reader (one of them hangs on a damaged MP4).
-        if (!image || !QString::fromStdString(image->mimeType()).startsWith(QLatin1String("image/")))
+        // "image/generic" is the BMFF reader's name for any other ISO media
+        // file, an MP4 video among them.
+        const QString mimeType = image ? QString::fromStdString(image->mimeType()) : QString();
+        if (!mimeType.startsWith(QLatin1String("image/")) || mimeType == QLatin1String("image/generic"))
             return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData &exif = image->exifData();
@@ -430,6 +441,7 @@ void addCameraSettings(const QVariantMap &exif, ZPMediaMetadata::Map &map)
 
 void ZPMediaMetadata::addImageIOForURL(const QUrl &url, Map &map)
 {
+    quietenImageLibrariesOnce();
     const QString path = url.toLocalFile();
     QVariantMap properties;
     QImageReader reader(path);

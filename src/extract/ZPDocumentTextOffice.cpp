@@ -52,6 +52,9 @@ bool isOneOf(QStringView name, std::initializer_list<QStringView> names)
 QString wordText(QByteArrayView xml)
 {
     QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), xml.size()));
+    // Elements are matched by their prefixed names, as the parts write them;
+    // a part that leaves a prefix undeclared is still read.
+    reader.setNamespaceProcessing(false);
     ParagraphCollector paragraphs;
     int runDepth = 0;
     bool isInText = false;
@@ -97,6 +100,9 @@ QString wordText(QByteArrayView xml)
 QString openDocumentText(QByteArrayView xml)
 {
     QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), xml.size()));
+    // Elements are matched by their prefixed names, as the parts write them;
+    // a part that leaves a prefix undeclared is still read.
+    reader.setNamespaceProcessing(false);
     ParagraphCollector paragraphs;
     int textBodyDepth = 0;
     while (!reader.atEnd()) {

@@ -244,6 +244,18 @@ std::optional<QString> profileNameOf(Exiv2::Image &image)
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
+// An ISO media file whose major brand is a still picture's (HEIF, AVIF,
+// Canon CR3), not a video's.
+bool isPictureBrand(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    static const QList<QByteArray> brands = {"heic", "heix", "heim", "heis", "mif1", "msf1", "avif", "avis", "crx "};
+    return head.size() == 12 && head.sliced(4, 4) == "ftyp" && brands.contains(head.sliced(8, 4));
+}
+
 struct Exiv2Values {
     QString mimeType;
     QSize pixelSize;
@@ -257,12 +269,14 @@ std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false).release());
         // Exiv2 also knows video containers; their parsers are left to the
         // bounded audio/video reader (one of them hangs on a damaged MP4).
-        // "image/generic" is the BMFF reader's name for any other ISO media
-        // file, an MP4 video among them.
-        const QString mimeType = image ? QString::fromStdString(image->mimeType()) : QString();
-        if (!mimeType.startsWith(QLatin1String("image/")) || mimeType == QLatin1String("image/generic"))
+        if (!image || !QString::fromStdString(image->mimeType()).startsWith(QLatin1String("image/")))
+            return std::nullopt;
+        // The BMFF reader calls every ISO media file "image/generic" until it
+        // has read it; only the brands of pictures are read.
+        if (image->mimeType() == "image/generic" && !isPictureBrand(path))
             return std::nullopt;
         image->readMetadata();
+        const QString mimeType = QString::fromStdString(image->mimeType());
         const Exiv2::ExifData &exif = image->exifData();
         insertResolution(properties, exif);
         insertTiffLayout(properties, exif);
@@ -271,7 +285,7 @@ std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &
         properties.insert(ZPImageProperty::tiffDictionary, tiffDictionary(exif));
         properties.insert(ZPImageProperty::exifDictionary, exifDictionary(exif));
         properties.insert(ZPImageProperty::gpsDictionary, gpsDictionary(exif));
-        return Exiv2Values{QString::fromStdString(image->mimeType()), QSize(image->pixelWidth(), image->pixelHeight())};
+        return Exiv2Values{mimeType, QSize(image->pixelWidth(), image->pixelHeight())};
     } catch (const std::exception &) {
         return std::nullopt;
     }

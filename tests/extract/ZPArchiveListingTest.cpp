@@ -237,9 +237,12 @@ TEST_P(ZPLibraryListing, lists_names_sizes_and_folders)
                  {{"dir/", {}, true}, {"dir/file one.txt", "12345", false}, {"b.bin", QByteArray(700, 'x'), false}});
     const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(path));
     ASSERT_TRUE(listing.success) << listing.errorMessage.toStdString();
-    EXPECT_EQ(listing.entries, (QList<ZPArchiveEntry>{{QStringLiteral("dir/"), 0, true},
-                                                      {QStringLiteral("dir/file one.txt"), 5, false},
-                                                      {QStringLiteral("b.bin"), 700, false}}));
+    // Entries in name order: 7z stores folders after files.
+    QList<ZPArchiveEntry> entries = listing.entries;
+    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
+    EXPECT_EQ(entries, (QList<ZPArchiveEntry>{{QStringLiteral("b.bin"), 700, false},
+                                              {QStringLiteral("dir/"), 0, true},
+                                              {QStringLiteral("dir/file one.txt"), 5, false}}));
     EXPECT_EQ(listing.totalBytes, 705u);
 }
 

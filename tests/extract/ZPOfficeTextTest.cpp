@@ -127,10 +127,10 @@ TEST(ZPOfficeText, flat_opendocument_is_read_as_xml)
 TEST(ZPOfficeText, epub_decodes_every_character_reference)
 {
     ZPTempTree tree;
-    const QByteArray chapter = "<html><body><p>&#x03B1;&#946; &amp;lt; &eacute; &lt;</p></body></html>";
+    const QByteArray chapter = "<html><body><p>&#x03B1;&#946; &amp;lt; &copy; &lt;</p></body></html>";
     const QString path = tree.write("book.epub", ZPZipBuilder().addDeflated("OEBPS/one.xhtml", chapter).archive());
     EXPECT_EQ(text(ZPDocumentText::epubTextFromURL(QUrl::fromLocalFile(path))),
-              QString::fromUtf16(u"\u03B1\u03B2 &lt; \u00E9 <"));
+              QString::fromUtf16(u"\u03B1\u03B2 &lt; \u00A9 <"));
 }
 
 // A small book whose parts unpack to more than the bound is refused with a

@@ -128,8 +128,9 @@ TEST(ZPPlainTextDispatch, a_pdf_is_never_decoded_as_plain_text)
         const std::optional<QString> text = ZPDocumentText::plainTextFromURL(url, &kind, &problem);
         EXPECT_EQ(kind, QStringLiteral("PDF")) << pdfCase.fileName;
         EXPECT_EQ(text.has_value(), pdfCase.text.has_value()) << pdfCase.fileName;
-        if (text && pdfCase.text)
+        if (text && pdfCase.text) {
             EXPECT_EQ(text->trimmed(), *pdfCase.text) << pdfCase.fileName;
+        }
         EXPECT_EQ(!problem.isEmpty(), pdfCase.hasProblem) << pdfCase.fileName;
     }
 }

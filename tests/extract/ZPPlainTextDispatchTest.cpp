@@ -142,6 +142,10 @@ TEST(ZPPlainTextDispatch, a_damaged_document_container_has_no_text_and_a_reason)
     ZPTempTree tree;
     const QByteArray body = "<w:document><w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p></w:body></w:document>";
     const QByteArray whole = ZPZipBuilder().addDeflated("word/document.xml", body + QByteArray(4000, ' ')).archive();
+    // A part that inflates past what one part may take (256 MiB).
+    const qsizetype hugeSize = qsizetype(300) << 20;
+    const QByteArray tooLarge =
+        ZPZipBuilder().add({"word/document.xml", ZPZipBuilder::deflatedZeros(hugeSize), 8, 0, quint32(hugeSize), 0}).archive();
     struct DamagedCase {
         const char *fileName;
         QByteArray bytes;
@@ -149,7 +153,8 @@ TEST(ZPPlainTextDispatch, a_damaged_document_container_has_no_text_and_a_reason)
     };
     for (const DamagedCase &damaged : {DamagedCase{"truncated.docx", whole.first(whole.size() / 2), "DOCX"},
                                        DamagedCase{"not-a-zip.docx", QByteArray("plain words\n"), "DOCX"},
-                                       DamagedCase{"truncated.odt", whole.first(40), "ODT"}}) {
+                                       DamagedCase{"truncated.odt", whole.first(40), "ODT"},
+                                       DamagedCase{"too-large.docx", tooLarge, "DOCX"}}) {
         const QString path = tree.write(damaged.fileName, damaged.bytes);
         QString kind;
         QString problem;

@@ -1,13 +1,12 @@
 #include "extract/ZPArchiveEngine.h"
 
+#include "extract/ZPArchiveLibrary.h"
 #include "extract/ZPMappedFile.h"
 #include "extract/ZPZipReader.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <vector>
 
@@ -103,21 +102,27 @@ QString decodedName(const char *utf8, const char *raw)
     return raw ? ZPZipReader::decodedName(QByteArrayView(raw)) : QString();
 }
 
+// libarchive; listingUsingTarAtURL checks that it could be opened.
+const ZPArchiveLibrary *lib()
+{
+    return ZPArchiveLibrary::loaded();
+}
+
 // The library's complaint, one line; empty when it has none.
 QString complaintOf(archive *reader)
 {
-    const char *text = archive_error_string(reader);
+    const char *text = lib()->archive_error_string(reader);
     if (!text)
         return QString();
     return QString::fromUtf8(text).section(u'\n', 0, 0).trimmed();
 }
 
 struct ArchiveReader {
-    archive *handle = archive_read_new();
+    archive *handle = lib()->archive_read_new();
     ArchiveReader() = default;
     ArchiveReader(const ArchiveReader &) = delete;
     ArchiveReader &operator=(const ArchiveReader &) = delete;
-    ~ArchiveReader() { archive_read_free(handle); }
+    ~ArchiveReader() { lib()->archive_read_free(handle); }
 };
 
 constexpr size_t kReadBlockBytes = 64 * 1024;
@@ -133,34 +138,34 @@ ZPArchiveListing listingFailure(archive *reader)
 ZPArchiveListing entriesOfArchive(const QByteArray &path, bool *isCompressedSingleFile)
 {
     ArchiveReader reader;
-    archive_read_support_filter_all(reader.handle);
+    lib()->archive_read_support_filter_all(reader.handle);
     // Every archive format but mtree, which would take any text file for a
     // list of entries (a compressed notes.txt among them).
-    for (const auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
-                               archive_read_support_format_cab, archive_read_support_format_cpio,
-                               archive_read_support_format_iso9660, archive_read_support_format_lha,
-                               archive_read_support_format_rar, archive_read_support_format_rar5,
-                               archive_read_support_format_tar, archive_read_support_format_warc,
-                               archive_read_support_format_xar, archive_read_support_format_zip})
+    for (const auto support : {lib()->archive_read_support_format_7zip, lib()->archive_read_support_format_ar,
+                               lib()->archive_read_support_format_cab, lib()->archive_read_support_format_cpio,
+                               lib()->archive_read_support_format_iso9660, lib()->archive_read_support_format_lha,
+                               lib()->archive_read_support_format_rar, lib()->archive_read_support_format_rar5,
+                               lib()->archive_read_support_format_tar, lib()->archive_read_support_format_warc,
+                               lib()->archive_read_support_format_xar, lib()->archive_read_support_format_zip})
         support(reader.handle);
     // Compressed data that holds no archive is a file compressed on its own
     // (gzip has a reader of its own).
     const auto isCompressedData = [&] {
-        return archive_filter_count(reader.handle) > 1 && archive_filter_code(reader.handle, 0) != ARCHIVE_FILTER_GZIP;
+        return lib()->archive_filter_count(reader.handle) > 1 && lib()->archive_filter_code(reader.handle, 0) != ARCHIVE_FILTER_GZIP;
     };
-    if (archive_read_open_filename(reader.handle, path.constData(), kReadBlockBytes) != ARCHIVE_OK) {
+    if (lib()->archive_read_open_filename(reader.handle, path.constData(), kReadBlockBytes) != ARCHIVE_OK) {
         *isCompressedSingleFile = isCompressedData();
         return listingFailure(reader.handle);
     }
     ZPArchiveListing listing;
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
-        QString name = decodedName(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
-        const bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR || name.endsWith(u'/');
+    while ((status = lib()->archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        QString name = decodedName(lib()->archive_entry_pathname_utf8(entry), lib()->archive_entry_pathname(entry));
+        const bool isDirectory = lib()->archive_entry_filetype(entry) == AE_IFDIR || name.endsWith(u'/');
         if (name.isEmpty())
             name = QStringLiteral("(unnamed)");
-        const la_int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        const la_int64_t size = lib()->archive_entry_size_is_set(entry) ? lib()->archive_entry_size(entry) : 0;
         listing.add({name, quint64(std::max<la_int64_t>(size, 0)), isDirectory});
     }
     if (status != ARCHIVE_EOF) {
@@ -178,16 +183,16 @@ ZPArchiveListing entriesOfArchive(const QByteArray &path, bool *isCompressedSing
 ZPArchiveListing singleCompressedFile(const QByteArray &path, const QString &fileName)
 {
     ArchiveReader reader;
-    archive_read_support_filter_all(reader.handle);
-    archive_read_support_format_raw(reader.handle);
+    lib()->archive_read_support_filter_all(reader.handle);
+    lib()->archive_read_support_format_raw(reader.handle);
     archive_entry *entry = nullptr;
-    if (archive_read_open_filename(reader.handle, path.constData(), kReadBlockBytes) != ARCHIVE_OK
-        || archive_read_next_header(reader.handle, &entry) != ARCHIVE_OK)
+    if (lib()->archive_read_open_filename(reader.handle, path.constData(), kReadBlockBytes) != ARCHIVE_OK
+        || lib()->archive_read_next_header(reader.handle, &entry) != ARCHIVE_OK)
         return listingFailure(reader.handle);
     quint64 size = 0;
     std::vector<char> buffer(kReadBlockBytes);
     la_ssize_t read = 0;
-    while ((read = archive_read_data(reader.handle, buffer.data(), buffer.size())) > 0)
+    while ((read = lib()->archive_read_data(reader.handle, buffer.data(), buffer.size())) > 0)
         size += quint64(read);
     if (read < 0)
         return listingFailure(reader.handle);
@@ -350,6 +355,8 @@ ZPArchiveListing ZPArchiveEngine::gzipSingleListingFromData(QByteArrayView data,
 
 ZPArchiveListing ZPArchiveEngine::listingUsingTarAtURL(const QUrl &url)
 {
+    if (!lib())
+        return ZPArchiveListing::failure(QStringLiteral("Archive tool is not available"));
     const QString path = url.toLocalFile();
     const QByteArray encodedPath = QFile::encodeName(path);
     bool isCompressedSingleFile = false;

@@ -12,6 +12,8 @@
 #include <exiv2/exiv2.hpp>
 #include <tiffio.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -41,8 +43,14 @@ void quietenImageLibrariesOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        TIFFSetWarningHandler(nullptr);
-        TIFFSetErrorHandler(nullptr);
+        // libtiff is opened here, as Qt's TIFF reader will open it, rather
+        // than at every start of the program.
+        if (void *libtiff = ::dlopen("libtiff.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            for (const char *setter : {"TIFFSetWarningHandler", "TIFFSetErrorHandler"}) {
+                if (const auto set = reinterpret_cast<decltype(&::TIFFSetWarningHandler)>(::dlsym(libtiff, setter)))
+                    set(nullptr);
+            }
+        }
         // Nothing is logged; the XMP toolkit must be set up before threads share it.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();

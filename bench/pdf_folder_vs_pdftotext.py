@@ -9,6 +9,7 @@ one before a change)
 The corpus (/tmp/zephyne-bench/pdf-folder) is made once from
 bench/data/dense-pages.pdf with pdfseparate and pdfunite: single pages and
 documents of 4 to 400 pages."""
+import concurrent.futures
 import os
 import random
 import subprocess
@@ -62,11 +63,15 @@ def main():
     names = [name for name, _ in programs]
     # measure -> name -> per-round totals
     tables = {key: {name: [] for name in names} for key in ("wall", "cpu", "wall-large", "cpu-large")}
+    jobs = int(os.environ.get("ZP_BENCH_JOBS", "1"))
     for _ in range(rounds):
         sums = {key: dict.fromkeys(names, 0.0) for key in tables}
-        for path in files:
-            for name, command in programs:
-                wall, cpu = timed(command(path))
+        runs = [(path, name, command(path)) for path in files for name, command in programs]
+        # With ZP_BENCH_JOBS above 1 the runs overlap: the CPU figures stay
+        # exact per process, the wall-clock ones then count for little.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            results = pool.map(lambda run: (run[0], run[1], timed(run[2])), runs)
+            for path, name, (wall, cpu) in results:
                 sums["wall"][name] += wall
                 sums["cpu"][name] += cpu
                 if path in largest:

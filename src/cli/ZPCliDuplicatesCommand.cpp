@@ -156,6 +156,7 @@ void writeGroup(ZPJsonWriter &json, const ZPDuplicateGroup &group)
         json.key("modifiedDate"); json.string(isoDateWithOffset(file.modifiedDate));
         json.key("sha256"); json.string(file.sha256);
         json.key("keep"); json.boolean(file.keep);
+        json.key("linkCount"); json.number(qint64(file.linkCount));
         json.endObject();
     }
     json.endArray();

@@ -28,6 +28,7 @@ ZPDuplicateFile fileOf(const ZPDuplicateScanRecord &record, const QString &final
     file.sha256 = record.fullDigest ? ZPDuplicateEngine::hexFromDigest(*record.fullDigest) : finalHex;
     file.identity = record.identity;
     file.modifiedNSecs = record.modifiedNSecs;
+    file.linkCount = record.linkCount;
     return file;
 }
 

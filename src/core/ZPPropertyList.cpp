@@ -85,9 +85,14 @@ public:
     qsizetype count() const { return m_count; }
     qsizetype root() const { return qsizetype(m_root); }
 
-    // The objects a container refers to (keys and values of a dictionary);
-    // none for other objects; nothing when the object lies outside the data.
-    std::optional<std::vector<qsizetype>> references(qsizetype object) const
+    struct Object {
+        std::vector<qsizetype> children;  // keys and values of a dictionary
+        qint64 payloadBytes = 0;          // what a string or data object holds
+    };
+
+    // The objects a container refers to, or the bytes a string or data
+    // object holds; nothing when the object lies outside the data.
+    std::optional<Object> read(qsizetype object) const
     {
         const quint64 offset = bigEndian(m_bytes, qsizetype(m_tableOffset) + object * m_offsetWidth, m_offsetWidth);
         if (offset < quint64(kBinaryMagic.size()) || offset >= m_tableOffset)
@@ -95,27 +100,34 @@ public:
         const quint8 marker = quint8(m_bytes[qsizetype(offset)]);
         const int type = marker >> 4;
         const bool isArrayOrSet = type == 0xA || type == 0xB || type == 0xC;
-        if (!isArrayOrSet && type != 0xD)
-            return std::vector<qsizetype>();
+        const bool hasLength = type >= 0x4 && type <= 0x7;
+        if (!isArrayOrSet && type != 0xD && !hasLength)
+            return Object();
         qsizetype position = qsizetype(offset) + 1;
         std::optional<quint64> size = marker & 0x0F;
         if (*size == 0x0F)
             size = extendedSize(&position);
         if (!size)
             return std::nullopt;
+        if (hasLength) {
+            const quint64 unitBytes = type == 0x6 ? 2 : 1;
+            if (*size > (m_tableOffset - quint64(position)) / unitBytes)
+                return std::nullopt;
+            return Object{{}, qint64(*size * unitBytes)};
+        }
         const quint64 referenceCount = type == 0xD ? *size * 2 : *size;
         const quint64 available = (m_tableOffset - quint64(position)) / quint64(m_referenceWidth);
         if (*size > available || referenceCount > available)
             return std::nullopt;
-        std::vector<qsizetype> children;
-        children.reserve(size_t(referenceCount));
+        Object container;
+        container.children.reserve(size_t(referenceCount));
         for (quint64 index = 0; index < referenceCount; ++index) {
             const quint64 child = bigEndian(m_bytes, position + qsizetype(index) * m_referenceWidth, m_referenceWidth);
             if (child >= quint64(m_count))
                 return std::nullopt;
-            children.push_back(qsizetype(child));
+            container.children.push_back(qsizetype(child));
         }
-        return children;
+        return container;
     }
 
 private:
@@ -144,37 +156,40 @@ private:
 };
 
 // Walks the objects reachable from the root without recursion, measuring
-// each object once: its depth and the number of nodes it expands to when
-// every reference is copied, as libplist does.
+// each object once: its depth, and the nodes and payload bytes it expands to
+// when every reference is copied, as libplist does.
 bool binaryIsWithinBounds(QByteArrayView bytes)
 {
     const std::optional<BinaryObjects> objects = BinaryObjects::read(bytes);
     if (!objects)
         return false;
+    // Without shared references the payload is at most the input itself.
+    const qint64 maxPayloadBytes = qint64(bytes.size()) + ZPPropertyList::kMaxSharedPayloadBytes;
     enum class State : quint8 { Unvisited, Open, Measured };
     std::vector<State> states(size_t(objects->count()), State::Unvisited);
     std::vector<int> depths(size_t(objects->count()), 0);
     std::vector<qint64> nodes(size_t(objects->count()), 0);
+    std::vector<qint64> payloads(size_t(objects->count()), 0);
     struct Frame {
         qsizetype object;
-        std::vector<qsizetype> children;
+        BinaryObjects::Object contents;
         size_t next = 0;
     };
     std::vector<Frame> stack;
     const auto open = [&](qsizetype object) {
-        std::optional<std::vector<qsizetype>> children = objects->references(object);
-        if (!children || stack.size() >= size_t(ZPPropertyList::kMaxNesting))
+        std::optional<BinaryObjects::Object> contents = objects->read(object);
+        if (!contents || stack.size() >= size_t(ZPPropertyList::kMaxNesting))
             return false;
         states[size_t(object)] = State::Open;
-        stack.push_back(Frame{object, std::move(*children)});
+        stack.push_back(Frame{object, std::move(*contents)});
         return true;
     };
     if (!open(objects->root()))
         return false;
     while (!stack.empty()) {
         Frame &frame = stack.back();
-        if (frame.next < frame.children.size()) {
-            const qsizetype child = frame.children[frame.next++];
+        if (frame.next < frame.contents.children.size()) {
+            const qsizetype child = frame.contents.children[frame.next++];
             if (states[size_t(child)] == State::Open)
                 return false;  // a loop
             if (states[size_t(child)] == State::Unvisited && !open(child))
@@ -183,16 +198,19 @@ bool binaryIsWithinBounds(QByteArrayView bytes)
         }
         int depth = 0;
         qint64 count = 1;
-        for (const qsizetype child : frame.children) {
+        qint64 payload = frame.contents.payloadBytes;
+        for (const qsizetype child : frame.contents.children) {
             depth = std::max(depth, depths[size_t(child)]);
             count += nodes[size_t(child)];
-            if (count > ZPPropertyList::kMaxNodes)
+            payload += payloads[size_t(child)];
+            if (count > ZPPropertyList::kMaxNodes || payload > maxPayloadBytes)
                 return false;
         }
-        if (depth + 1 > ZPPropertyList::kMaxNesting)
+        if (depth + 1 > ZPPropertyList::kMaxNesting || payload > maxPayloadBytes)
             return false;
         depths[size_t(frame.object)] = depth + 1;
         nodes[size_t(frame.object)] = count;
+        payloads[size_t(frame.object)] = payload;
         states[size_t(frame.object)] = State::Measured;
         stack.pop_back();
     }

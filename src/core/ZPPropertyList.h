@@ -8,15 +8,17 @@
 // containers recursively, without a limit on depth and copying objects that
 // several containers share, so the bytes are measured first: a list whose
 // containers nest deeper than kMaxNesting, whose binary objects refer to one
-// another in a loop, or that would expand to more than kMaxNodes nodes is not
-// parsed at all and reads as damaged.
+// another in a loop, or whose shared objects would expand to more than
+// kMaxNodes nodes or to kMaxSharedPayloadBytes of strings and data beyond the
+// size of the input is not parsed at all and reads as damaged.
 class ZPPropertyList
 {
 public:
     ZPPropertyList() = delete;
 
     static constexpr int kMaxNesting = 256;
-    static constexpr qint64 kMaxNodes = 4'000'000;
+    static constexpr qint64 kMaxNodes = 200'000;
+    static constexpr qint64 kMaxSharedPayloadBytes = qint64(64) << 20;
 
     struct NodeDeleter
     {

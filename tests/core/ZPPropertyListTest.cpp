@@ -62,6 +62,37 @@ QByteArray nestedBinary(int levels)
     });
 }
 
+// An array that refers to one data object of the given size many times.
+QByteArray sharedData(int references, int dataBytes)
+{
+    QByteArray bytes("bplist00");
+    const auto appendBigEndian = [&](quint64 value, int width) {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    };
+    const quint32 arrayOffset = quint32(bytes.size());
+    bytes.append(char(0xAF));
+    bytes.append(char(0x12));
+    appendBigEndian(quint64(references), 4);
+    for (int index = 0; index < references; ++index)
+        appendBigEndian(1, 4);
+    const quint32 dataOffset = quint32(bytes.size());
+    bytes.append(char(0x4F));
+    bytes.append(char(0x12));
+    appendBigEndian(quint64(dataBytes), 4);
+    bytes.append(QByteArray(dataBytes, 'd'));
+    const quint64 tableOffset = quint64(bytes.size());
+    appendBigEndian(arrayOffset, 4);
+    appendBigEndian(dataOffset, 4);
+    bytes.append(QByteArray(6, '\0'));
+    bytes.append(char(4));
+    bytes.append(char(4));
+    appendBigEndian(2, 8);
+    appendBigEndian(0, 8);
+    appendBigEndian(tableOffset, 8);
+    return bytes;
+}
+
 int depthOf(plist_t node)
 {
     if (plist_get_node_type(node) != PLIST_ARRAY || plist_array_get_size(node) == 0)
@@ -111,5 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                                              : std::vector<quint32>{};
                   }),
                   0},
+        BoundCase{"binary_data_shared_a_few_times", sharedData(3, 1 << 20), 2},
+        // 100 copies of 1 MiB from 1 MiB of input.
+        BoundCase{"binary_data_shared_past_the_payload_bound", sharedData(100, 1 << 20), 0},
         BoundCase{"binary_reference_past_the_objects", binaryList(2, [](int) { return std::vector<quint32>{7}; }), 0}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #include "extract/ZPMappedFile.h"
 
 #include "core/ZPFormat.h"
+#include "core/ZPLargePages.h"
 
 #include <QFile>
 
@@ -30,6 +31,22 @@ qint64 readAt(int descriptor, char *buffer, qint64 length, qint64 offset)
     }
 }
 
+// Opens without blocking; -1 unless the path names a regular file.
+int openRegularFile(const QString &path, struct stat *status, QString *failureReason)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        *failureReason = systemReason(errno);
+        return -1;
+    }
+    if (::fstat(descriptor, status) != 0 || !S_ISREG(status->st_mode)) {
+        ::close(descriptor);
+        *failureReason = ZPMappedFile::notRegularReason();
+        return -1;
+    }
+    return descriptor;
+}
+
 } // namespace
 
 ZPMappedFile::ZPMappedFile(const QUrl &url, qint64 maxBytes) : ZPMappedFile(url.toLocalFile(), maxBytes)
@@ -42,15 +59,11 @@ ZPMappedFile::ZPMappedFile(const QString &path, qint64 maxBytes)
         m_failureReason = systemReason(ENOENT);
         return;
     }
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        m_failureReason = systemReason(errno);
-        return;
-    }
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        m_failureReason = notRegularReason();
-    else if (status.st_size > maxBytes)
+    const int descriptor = openRegularFile(path, &status, &m_failureReason);
+    if (descriptor < 0)
+        return;
+    if (status.st_size > maxBytes)
         m_failureReason = QStringLiteral("is too large to read (%1)").arg(ZPFormat::formatBytes(status.st_size));
     else
         m_isOpen = readAll(descriptor, qint64(status.st_size));
@@ -64,6 +77,7 @@ bool ZPMappedFile::readAll(int descriptor, qint64 size)
     const bool isSized = size > 0;
     const qint64 limit = isSized ? size : kMaxUnsizedBytes;
     m_bytes.resize(qsizetype(isSized ? size : std::min(kReadBlockBytes, limit)));
+    ZPLargePages::adviseForBuffer(m_bytes.constData(), size_t(m_bytes.size()));
     qint64 filled = 0;
     for (;;) {
         if (filled == m_bytes.size()) {
@@ -94,6 +108,20 @@ bool ZPMappedFile::readAll(int descriptor, qint64 size)
     }
     m_bytes.truncate(qsizetype(filled));
     return true;
+}
+
+QByteArray ZPMappedFile::leadingBytes(const QString &path, qsizetype count)
+{
+    struct stat status {};
+    QString failureReason;
+    const int descriptor = openRegularFile(path, &status, &failureReason);
+    if (descriptor < 0)
+        return QByteArray();
+    QByteArray bytes(count, Qt::Uninitialized);
+    const qint64 got = readAt(descriptor, bytes.data(), count, 0);
+    ::close(descriptor);
+    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+    return bytes;
 }
 
 QString ZPMappedFile::notRegularReason()

@@ -33,6 +33,10 @@ public:
     // ("is not a regular file", "changed size while it was read", ...).
     const QString &failureReason() const { return m_failureReason; }
 
+    // Up to count bytes from the start of a regular file, opened as above;
+    // empty when the file cannot be read.
+    static QByteArray leadingBytes(const QString &path, qsizetype count);
+
     static QString notRegularReason();
     static QString changedSizeReason();
 

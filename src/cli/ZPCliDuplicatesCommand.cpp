@@ -7,6 +7,7 @@
 #include "core/ZPFormat.h"
 #include "core/ZPLargePages.h"
 #include "duplicates/ZPDuplicateEngine.h"
+#include "foldercompare/ZPFileName.h"
 
 #include <QElapsedTimer>
 
@@ -77,7 +78,7 @@ QString printablePath(const QString &path)
 {
     QString shown;
     shown.reserve(path.size());
-    for (const QChar character : path) {
+    for (const QChar character : ZPFileName::escaped(path)) {
         if (character == QLatin1Char('\n'))
             shown += QLatin1String("\\n");
         else if (character == QLatin1Char('\t'))
@@ -152,10 +153,14 @@ void writeGroup(ZPJsonWriter &json, const ZPDuplicateGroup &group)
     for (const ZPDuplicateFile &file : group.files) {
         json.beginObject();
         json.key("path"); json.string(file.path);
+        if (ZPFileName::hasUndecodableBytes(file.path)) {
+            json.key("pathBytes"); json.string(ZPFileName::escaped(file.path, true));
+        }
         json.key("fileSize"); json.number(qint64(file.fileSize));
         json.key("modifiedDate"); json.string(isoDateWithOffset(file.modifiedDate));
         json.key("sha256"); json.string(file.sha256);
         json.key("keep"); json.boolean(file.keep);
+        json.key("linkCount"); json.number(qint64(file.linkCount));
         json.endObject();
     }
     json.endArray();

@@ -9,6 +9,7 @@
 
 #include "foldercompare/ZPFileContentComparer.h"
 #include "foldercompare/ZPFileCopier.h"
+#include "foldercompare/ZPFileName.h"
 #include "foldercompare/ZPFolderCompareEngine.h"
 
 
@@ -119,6 +120,9 @@ void writeNode(ZPJsonWriter &json, const ZPFolderNode &node)
     json.beginObject();
     json.key("relativePath"); json.string(node.relativePath);
     json.key("name"); json.string(node.name);
+    if (ZPFileName::hasUndecodableBytes(node.name)) {
+        json.key("nameBytes"); json.string(ZPFileName::escaped(node.name, true));
+    }
     json.key("isDirectory"); json.boolean(node.isDirectory);
     json.key("status"); json.number(qint64(node.status));
     json.key("leftPath"); json.nullableString(pathOrNull(node.leftPath));
@@ -204,7 +208,7 @@ void appendTextRows(QByteArray &out, const ZPFolderNode &node, bool colour)
             continue;
         const QString path = child->relativePath + (child->isDirectory ? QStringLiteral("/") : QString());
         out += colouredStatus(child->status, colour) + "  " + sizeColumn(child->leftPath, child->isDirectory, child->leftSize)
-               + "  " + sizeColumn(child->rightPath, child->isDirectory, child->rightSize) + "  " + path.toUtf8() + '\n';
+               + "  " + sizeColumn(child->rightPath, child->isDirectory, child->rightSize) + "  " + ZPFileName::escaped(path).toUtf8() + '\n';
         if (child->isDirectory && child->status == ZPFolderStatus::Different)
             appendTextRows(out, *child, colour);
     }

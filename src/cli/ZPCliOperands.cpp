@@ -32,6 +32,10 @@ bool ZPCliOperands::requireReadableFile(const QString &path)
         ZPCliOutput::reportPathError(path, QStringLiteral("is a folder, not a file"));
         return false;
     }
+    if (!S_ISREG(status.st_mode)) {
+        ZPCliOutput::reportPathError(path, QStringLiteral("is not a regular file (a pipe, device or socket)"));
+        return false;
+    }
     const int descriptor = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         ZPCliOutput::reportPathError(path, systemReason(errno));

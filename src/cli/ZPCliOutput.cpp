@@ -1,5 +1,7 @@
 #include "cli/ZPCliOutput.h"
 
+#include "foldercompare/ZPFileName.h"
+
 #include <QDir>
 #include <QJsonDocument>
 #include <QStringList>
@@ -91,5 +93,5 @@ void ZPCliOutput::writeError(const QString &line)
 
 QString ZPCliOutput::displayPath(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return ZPFileName::escaped(QDir::toNativeSeparators(path));
 }

@@ -1,5 +1,7 @@
 #include "cli/ZPJsonWriter.h"
 
+#include "foldercompare/ZPFileName.h"
+
 #include <algorithm>
 
 void ZPJsonWriter::separate()
@@ -66,7 +68,9 @@ void ZPJsonWriter::appendEscaped(QByteArray &out, QStringView text)
 {
     static const char kHexDigits[] = "0123456789abcdef";
     out.append('"');
-    const QByteArray utf8 = text.toUtf8();
+    // A name's undecodable bytes (see ZPFileName) read as "\xHH", never as
+    // one replacement character that two different names would share.
+    const QByteArray utf8 = ZPFileName::hasUndecodableBytes(text) ? ZPFileName::escaped(text).toUtf8() : text.toUtf8();
     const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char byte) {
         const auto unit = static_cast<unsigned char>(byte);
         return unit >= 0x20 && unit != '"' && unit != '\\';

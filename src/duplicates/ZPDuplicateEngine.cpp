@@ -2,6 +2,7 @@
 
 #include "duplicates/ZPDuplicateDigestStages.h"
 #include "duplicates/ZPDuplicateWalkState.h"
+#include "foldercompare/ZPFileName.h"
 #include "store/ZPAppSettings.h"
 
 #include <QCollator>
@@ -22,12 +23,13 @@ void report(const ZPDuplicateEngine::ProgressBlock &progressBlock, const QString
 ZPDuplicateFile fileOf(const ZPDuplicateScanRecord &record, const QString &finalHex)
 {
     ZPDuplicateFile file;
-    file.path = QFile::decodeName(record.nativePath);
+    file.path = ZPFileName::decode(record.nativePath);
     file.fileSize = record.size;
     file.modifiedDate = QDateTime::fromMSecsSinceEpoch(record.modifiedMSecs, Qt::UTC);
     file.sha256 = record.fullDigest ? ZPDuplicateEngine::hexFromDigest(*record.fullDigest) : finalHex;
     file.identity = record.identity;
     file.modifiedNSecs = record.modifiedNSecs;
+    file.linkCount = record.linkCount;
     return file;
 }
 

@@ -60,7 +60,7 @@ void recordFile(const QByteArray &nativePath, const struct stat &status, ZPDupli
     const qint64 modifiedMSecs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000;
     const qint64 modifiedNSecs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
     state.files.push_back(ZPDuplicateScanRecord{nativePath, quint64(status.st_size), modifiedMSecs, false, {}, {},
-                                                identity, modifiedNSecs});
+                                                identity, modifiedNSecs, quint64(status.st_nlink)});
     ++state.listed;
     if (state.recorded)
         state.recorded(qsizetype(state.files.size()) - 1);

@@ -17,6 +17,9 @@ struct ZPDuplicateFile {
     // time to the nanosecond.
     ZPFileIdentity identity;
     qint64 modifiedNSecs = 0;
+    // The file's number of names (hard links). Removing one name of several
+    // frees nothing until every other name goes too.
+    quint64 linkCount = 1;
 
     friend bool operator==(const ZPDuplicateFile &, const ZPDuplicateFile &) = default;
 };

@@ -1,5 +1,8 @@
 #include "duplicates/ZPDuplicateGroup.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 qint64 ZPDuplicateGroup::keepCount() const
@@ -14,10 +17,22 @@ qint64 ZPDuplicateGroup::removeCount() const
 
 quint64 ZPDuplicateGroup::reclaimableSize() const
 {
-    quint64 total = 0;
+    QHash<ZPFileIdentity, quint64> namesToRemove;
     for (const ZPDuplicateFile &file : files) {
-        if (!file.keep)
+        if (!file.keep && file.linkCount > 1)
+            ++namesToRemove[file.identity];
+    }
+    quint64 total = 0;
+    QSet<ZPFileIdentity> counted;
+    for (const ZPDuplicateFile &file : files) {
+        if (file.keep)
+            continue;
+        if (file.linkCount <= 1) {
             total += file.fileSize;
+        } else if (namesToRemove.value(file.identity) >= file.linkCount && !counted.contains(file.identity)) {
+            counted.insert(file.identity);
+            total += file.fileSize;
+        }
     }
     return total;
 }

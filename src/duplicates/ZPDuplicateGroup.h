@@ -15,7 +15,9 @@ struct ZPDuplicateGroup {
 
     qint64 keepCount() const;
     qint64 removeCount() const;
-    // The bytes that removing the copies not kept would free.
+    // The bytes that removing the copies not kept would free: a file with
+    // several names counts only when every one of its names is to be removed
+    // (a scan lists each file once, so a name outside the group keeps it).
     quint64 reclaimableSize() const;
 
     friend bool operator==(const ZPDuplicateGroup &, const ZPDuplicateGroup &) = default;

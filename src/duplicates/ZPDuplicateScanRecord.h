@@ -21,4 +21,6 @@ struct ZPDuplicateScanRecord {
     // modification time to the nanosecond.
     ZPFileIdentity identity;
     qint64 modifiedNSecs = 0;
+    // Its number of names (hard links) when it was listed.
+    quint64 linkCount = 1;
 };

@@ -211,7 +211,8 @@ ZPArchiveListing ZPArchiveEngine::listingForURL(const QUrl &url)
         return ZPArchiveListing::failure(QStringLiteral("No file selected"));
     if (isExistingNonRegularFile(url.toLocalFile()))
         return ZPArchiveListing::failure(QStringLiteral("Could not read this archive"));
-    const ZPMappedFile file(url);
+    // Larger archives are listed by the archive library alone, which streams them.
+    const ZPMappedFile file(url, qint64(1) << 30);
     const QByteArrayView data = file.bytes();
     QString firstMessage;
     if (data.size() > 3) {

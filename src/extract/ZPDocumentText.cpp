@@ -1,8 +1,8 @@
 #include "extract/ZPDocumentText.h"
 
 #include "core/ZPLargePages.h"
+#include "extract/ZPMappedFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -85,21 +85,10 @@ bool isLineFeedAfterRewrite(char16_t unit)
 
 std::optional<QString> ZPDocumentText::decodedPlainFileAtURL(const QUrl &url, QString *kind)
 {
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const ZPMappedFile file(url);
+    if (!file.isOpen() || file.bytes().isEmpty())
         return QString();
-    const qint64 size = file.size();
-    if (size <= 0) {
-        // Files that report no size (some under /proc) may still have bytes.
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty())
-            return QString();
-        return decodedPlainBytes(bytes, isDocumentURL(url), kind);
-    }
-    if (const uchar *mapped = file.map(0, size))
-        return decodedPlainBytes(QByteArrayView(mapped, size), isDocumentURL(url), kind);
-    const QByteArray bytes = file.readAll();
-    return decodedPlainBytes(bytes, isDocumentURL(url), kind);
+    return decodedPlainBytes(file.bytes(), isDocumentURL(url), kind);
 }
 
 std::optional<QString> ZPDocumentText::decodedPlainBytes(QByteArrayView bytes, bool isDocument, QString *kind)

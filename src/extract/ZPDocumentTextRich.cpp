@@ -71,6 +71,10 @@ std::optional<QString> ZPDocumentText::attributedTextFromURL(const QUrl &url, co
     if (isHtmlExtension(suggestedExtension) || isHTMLURL(url))
         return std::nullopt;
     const QString path = rtfPathFor(url.toLocalFile());
+    // Only what begins as RTF or as a legacy Word document is read whole.
+    const QByteArray head = ZPMappedFile::leadingBytes(path, 8);
+    if (!head.startsWith("{\\rtf") && !head.startsWith(QByteArrayView(kCompoundFileSignature, 8)))
+        return std::nullopt;
     const ZPMappedFile file(path);
     if (!file.isOpen())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "extract/ZPFileMeta.h"
 
+#include "duplicates/ZPOpenRegularFile.h"
 #include "extract/ZPDocumentText.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -67,22 +69,30 @@ ZPFileMeta ZPFileMeta::metaForURL(const QUrl &url, bool readHash, bool readTextS
 
 std::optional<QString> ZPFileMeta::sha256AtURL(const QUrl &url)
 {
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Never blocks on a fifo and reads no device: only a regular file is read.
+    const ZPOpenRegularFile file(QFile::encodeName(url.toLocalFile()), nullptr);
+    if (!file.isOpen())
         return std::nullopt;
+    file.adviseSequentialReading();
     const std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         return std::nullopt;
     QByteArray block(kDigestReadBytes, Qt::Uninitialized);
+    qint64 offset = 0;
     for (;;) {
-        const qint64 read = file.read(block.data(), kDigestReadBytes);
-        if (read < 0)
+        errno = 0;
+        const qint64 read = file.readAt(block.data(), kDigestReadBytes, offset);
+        if (read < kDigestReadBytes && errno != 0)
             return std::nullopt;
-        if (read == 0)
+        if (read > 0 && EVP_DigestUpdate(context.get(), block.constData(), size_t(read)) != 1)
+            return std::nullopt;
+        offset += read;
+        if (read < kDigestReadBytes)
             break;
-        if (EVP_DigestUpdate(context.get(), block.constData(), size_t(read)) != 1)
-            return std::nullopt;
     }
+    // A file that shrank or grew while it was read has no one digest.
+    if (!file.hadSizeAtOpen(quint64(offset), nullptr) || !file.stillHasSize(quint64(offset), nullptr))
+        return std::nullopt;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
     if (EVP_DigestFinal_ex(context.get(), digest, &digestLength) != 1)

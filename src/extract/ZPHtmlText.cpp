@@ -1,5 +1,6 @@
 #include "extract/ZPHtmlText.h"
 
+#include "core/ZPPropertyList.h"
 #include "extract/ZPDocumentText.h"
 
 #include <QRegularExpression>
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -17,8 +17,6 @@ namespace {
 constexpr quint32 kMaxCodePoint = 0x10FFFF;
 // How far into a page its character set declaration is looked for.
 constexpr qsizetype kCharsetProbeBytes = 4096;
-// libplist takes a 32-bit length; larger files are not web archives we read.
-constexpr qsizetype kMaxWebArchiveBytes = std::numeric_limits<uint32_t>::max();
 
 const QStringList &droppedElements()
 {
@@ -169,10 +167,6 @@ qsizetype namedReference(QStringView text, qsizetype position, QChar *character)
     }
     return 0;
 }
-
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
 
 } // namespace
 
@@ -374,12 +368,9 @@ std::optional<QString> ZPHtmlText::decodedInDeclaredCharset(QByteArrayView page)
 
 std::optional<QString> ZPHtmlText::textFromWebArchiveData(QByteArrayView bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxWebArchiveBytes)
-        return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.data(), uint32_t(bytes.size()), &parsed);
-    const std::unique_ptr<void, PlistDeleter> root(parsed);
-    if (!root || plist_get_node_type(parsed) != PLIST_DICT)
+    const ZPPropertyList::Node root = ZPPropertyList::parse(bytes);
+    plist_t parsed = root.get();
+    if (!parsed || plist_get_node_type(parsed) != PLIST_DICT)
         return std::nullopt;
     plist_t mainResource = plist_dict_get_item(parsed, "WebMainResource");
     if (!mainResource || plist_get_node_type(mainResource) != PLIST_DICT)

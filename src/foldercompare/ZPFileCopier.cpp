@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,15 +88,20 @@ bool writeAll(int descriptor, const char *bytes, ssize_t length)
     return true;
 }
 
-// Copies the bytes in the kernel where it can, with reads and writes otherwise.
-bool copyBytes(int from, int to)
+// Copies the bytes in the kernel where it can, with reads and writes
+// otherwise, adding what it copied to *copied.
+bool copyBytes(int from, int to, qint64 *copied, const std::function<void()> &blockCopied)
 {
     for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kCopyChunkBytes, 0);
-        if (copied == 0)
+        const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, kCopyChunkBytes, 0);
+        if (moved == 0)
             return true;
-        if (copied > 0)
+        if (moved > 0) {
+            *copied += moved;
+            if (blockCopied)
+                blockCopied();
             continue;
+        }
         if (errno == EINTR)
             continue;
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
@@ -114,7 +120,16 @@ bool copyBytes(int from, int to)
         }
         if (!writeAll(to, buffer.data(), got))
             return false;
+        *copied += got;
+        if (blockCopied)
+            blockCopied();
     }
+}
+
+std::function<void()> &blockCopiedHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 } // namespace
@@ -212,12 +227,27 @@ bool ZPFileCopier::copyTree(const Job &job, ZPFolderError *error)
     return false;
 }
 
+void ZPFileCopier::setBlockCopiedHook(std::function<void()> hook)
+{
+    blockCopiedHook() = std::move(hook);
+}
+
+// The source is opened without following a link and without blocking, and
+// must still be a regular file once open. Its size then is the size the copy
+// must have: a source that shrinks or grows while it is copied (a log rotated
+// or written to) fails the copy, so what stood at the destination stays.
 bool ZPFileCopier::copyFile(const Job &job, const struct stat &status, ZPFolderError *error)
 {
-    const int from = ::open(job.source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int from = ::open(job.source.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (from < 0) {
         const int code = errno;
         fail(error, code, QStringLiteral("Could not read “%1”: %2.").arg(job.sourceShown, reasonFor(code)));
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(from, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(from);
+        fail(error, ENOTSUP, QStringLiteral("Could not copy “%1”: it is no longer a regular file.").arg(job.sourceShown));
         return false;
     }
     const int to = ::open(job.target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -228,11 +258,27 @@ bool ZPFileCopier::copyFile(const Job &job, const struct stat &status, ZPFolderE
         return false;
     }
     const timespec times[2] = {status.st_atim, status.st_mtim};
-    bool copied = copyBytes(from, to) && ::fchmod(to, status.st_mode & 07777) == 0 && ::futimens(to, times) == 0
+    qint64 copiedBytes = 0;
+    errno = 0;
+    const bool bytesCopied = copyBytes(from, to, &copiedBytes, blockCopiedHook());
+    int code = errno;
+    struct stat after {};
+    const bool unchanged = bytesCopied && copiedBytes == qint64(opened.st_size) && ::fstat(from, &after) == 0
+                           && after.st_size == opened.st_size;
+    bool copied = unchanged && ::fchmod(to, status.st_mode & 07777) == 0 && ::futimens(to, times) == 0
                   && (!job.durable || ::fsync(to) == 0);
-    const int code = errno;
+    if (unchanged)
+        code = errno;
     copied = (::close(to) == 0) && copied;
     ::close(from);
+    if (bytesCopied && !unchanged) {
+        fail(error, EIO, QStringLiteral("Could not copy “%1” to “%2”: the file changed size while it was copied "
+                                        "(%3 bytes when the copy began, %4 bytes copied).")
+                             .arg(job.sourceShown, job.destinationShown)
+                             .arg(qint64(opened.st_size))
+                             .arg(copiedBytes));
+        return false;
+    }
     if (!copied)
         failCopy(error, code ? code : EIO, job.sourceShown, job.destinationShown);
     return copied;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 // Copies files, folders and symbolic links so that a failure never costs what
@@ -29,6 +31,10 @@ public:
     // Removes the item, a folder with everything in it; links are removed,
     // never followed.
     static void removeItem(const QString &path) { removeTree(ZPFileName::encode(path)); }
+
+    // Called after each block of a file's bytes is copied, on the copying
+    // thread; tests change a source there, part way through its copy.
+    static void setBlockCopiedHook(std::function<void()> hook);
 
 private:
     struct Job;

@@ -117,6 +117,29 @@ QByteArray ZPFileName::encode(QStringView name)
     return bytes;
 }
 
+bool ZPFileName::hasUndecodableBytes(QStringView name)
+{
+    return hasEscape(name);
+}
+
+QString ZPFileName::escaped(QStringView name, bool escapeBackslash)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (qsizetype index = 0; index < name.size(); ++index) {
+        const char16_t unit = name[index].unicode();
+        const bool undecodable = unit >= kFirstEscape && unit <= kLastEscape
+                                 && (index == 0 || !name[index - 1].isHighSurrogate());
+        if (undecodable)
+            shown += QStringLiteral("\\x%1").arg(unit - 0xDC00, 2, 16, QLatin1Char('0'));
+        else if (escapeBackslash && unit == u'\\')
+            shown += QLatin1String("\\x5c");
+        else
+            shown += QChar(unit);
+    }
+    return shown;
+}
+
 QString ZPFileName::join(const QString &folder, const QString &name)
 {
     if (folder.isEmpty())

@@ -16,6 +16,13 @@ public:
     static QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
     static QByteArray encode(QStringView name);
 
+    // Whether the name holds bytes that are not valid UTF-8.
+    static bool hasUndecodableBytes(QStringView name);
+    // The name for reading: each undecodable byte as "\xHH", so that names
+    // that differ only there read differently. With escapeBackslash every "\"
+    // reads "\x5c" too, and the text is exact: each "\xHH" is one byte.
+    static QString escaped(QStringView name, bool escapeBackslash = false);
+
     // The path with the name appended, joined by one "/".
     static QString join(const QString &folder, const QString &name);
 };

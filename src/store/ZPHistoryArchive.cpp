@@ -1,22 +1,16 @@
 #include "store/ZPHistoryArchive.h"
 
+#include "core/ZPPropertyList.h"
+
 #include <plist/plist.h>
 
 #include <limits>
-#include <memory>
 
 namespace {
 
 // Property-list dates count seconds from this moment.
 const QDateTime kReferenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-// libplist takes buffer lengths as 32-bit counts.
-constexpr qsizetype kMaxArchiveBytes = std::numeric_limits<uint32_t>::max();
-
-struct PlistDeleter
-{
-    void operator()(void *node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistNode = std::unique_ptr<void, PlistDeleter>;
+using PlistNode = ZPPropertyList::Node;
 
 plist_t stringNode(const QString &text)
 {
@@ -90,8 +84,9 @@ QDateTime dateValue(plist_t node)
     plist_get_date_val(node, &seconds, &microseconds);
     // libplist splits the stored fraction of seconds by truncating towards
     // zero and reports the fraction without its sign: before the reference
-    // date the fraction lies further back.
-    const qint64 fraction = qAbs(microseconds) / 1000;
+    // date the fraction lies further back. A damaged file may hold any
+    // 32-bit value there, the most negative one included.
+    const qint64 fraction = qAbs(qint64(microseconds)) / 1000;
     return kReferenceDate.addMSecs(qint64(seconds) * 1000 + (seconds < 0 ? -fraction : fraction));
 }
 
@@ -122,11 +117,8 @@ QByteArray ZPHistoryArchive::encode(const QList<ZPHistoryItem> &items)
 
 std::optional<QList<ZPHistoryItem>> ZPHistoryArchive::decode(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxArchiveBytes)
-        return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const PlistNode root(parsed);
+    const PlistNode root = ZPPropertyList::parse(bytes);
+    plist_t parsed = root.get();
     if (!parsed || plist_get_node_type(parsed) != PLIST_ARRAY)
         return std::nullopt;
     QList<ZPHistoryItem> items;

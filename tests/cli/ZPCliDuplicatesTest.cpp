@@ -95,6 +95,30 @@ TEST(CliDuplicates, json_lists_groups_with_the_kept_copy_first_and_the_totals)
     EXPECT_EQ(stats.value(QStringLiteral("otherGroups")).toInt(), 0);
 }
 
+// The copy to remove has a second name outside the scanned folder: removing
+// the listed name frees nothing, and its link count says why.
+TEST(CliDuplicates, copy_with_another_name_elsewhere_is_not_reclaimable)
+{
+    ZPTempTree tree;
+    tree.write(QStringLiteral("a/x.bin"), QByteArray(3000, 'x'));
+    tree.write(QStringLiteral("a/y.bin"), QByteArray(3000, 'x'));
+    tree.makeFolder(QStringLiteral("elsewhere"));
+    tree.hardLink(QStringLiteral("elsewhere/y.bin"), QStringLiteral("a/y.bin"));
+    const QDateTime base(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    tree.setModified(QStringLiteral("a/x.bin"), base);
+    tree.setModified(QStringLiteral("a/y.bin"), base.addDays(1));
+    const CliRun run = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--keep"),
+                               QStringLiteral("oldest"), tree.path(QStringLiteral("a"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject json = jsonOf(run);
+    const QJsonArray files = json.value(QStringLiteral("groups")).toArray()[0].toObject().value(QStringLiteral("files")).toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject().value(QStringLiteral("path")).toString(), tree.path(QStringLiteral("a/x.bin")));
+    EXPECT_EQ(files[0].toObject().value(QStringLiteral("linkCount")).toInt(), 1);
+    EXPECT_EQ(files[1].toObject().value(QStringLiteral("linkCount")).toInt(), 2);
+    EXPECT_EQ(json.value(QStringLiteral("reclaimableBytes")).toInteger(), 0);
+}
+
 TEST(CliDuplicates, readable_output_marks_the_copy_to_keep)
 {
     ZPTempTree tree;

@@ -112,3 +112,41 @@ TEST(DuplicateStatistics, no_groups_give_zeros)
     EXPECT_EQ(ZPDuplicateEngine::statsForGroups({}), ZPDuplicateScanStats());
     EXPECT_EQ(ZPDuplicateEngine::reclaimableBytesInGroups({}), 0u);
 }
+
+namespace {
+
+ZPDuplicateFile linkedFile(const char *path, quint64 inode, quint64 linkCount, bool keep)
+{
+    ZPDuplicateFile file = fileOf(path, 100, kMonday, keep);
+    file.identity = ZPFileIdentity{1, inode};
+    file.linkCount = linkCount;
+    return file;
+}
+
+struct LinkCase {
+    const char *name;
+    QList<ZPDuplicateFile> files;
+    quint64 reclaimable;
+};
+
+void PrintTo(const LinkCase &testCase, std::ostream *out) { *out << testCase.name; }
+
+class DuplicateHardLinks : public ::testing::TestWithParam<LinkCase> {};
+
+} // namespace
+
+// Removing one name of a file that has others frees nothing.
+TEST_P(DuplicateHardLinks, count_as_reclaimable_only_when_every_name_is_marked)
+{
+    EXPECT_EQ(groupOf(6, 100, GetParam().files).reclaimableSize(), GetParam().reclaimable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DuplicateHardLinks,
+    ::testing::Values(
+        LinkCase{"single_names", {linkedFile("a", 1, 1, true), linkedFile("b", 2, 1, false)}, 100},
+        LinkCase{"other_name_outside_the_group", {linkedFile("a", 1, 1, true), linkedFile("b", 2, 2, false)}, 0},
+        LinkCase{"both_names_marked", {linkedFile("a", 1, 1, true), linkedFile("b", 2, 2, false), linkedFile("c", 2, 2, false)}, 100},
+        LinkCase{"one_of_two_names_kept", {linkedFile("a", 2, 2, true), linkedFile("b", 2, 2, false)}, 0},
+        LinkCase{"three_names_two_marked", {linkedFile("a", 1, 1, true), linkedFile("b", 2, 3, false), linkedFile("c", 2, 3, false)}, 0}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -214,7 +214,12 @@ TEST(DuplicateScan, hard_links_are_one_file_recorded_under_the_first_path)
     tree.write(QStringLiteral("c.txt"), "same content");
     const QList<ZPDuplicateGroup> groups = scan({tree.root()});
     EXPECT_EQ(relativePathSets(tree, groups), PathSets({{QStringLiteral("a.txt"), QStringLiteral("c.txt")}}));
-    EXPECT_EQ(ZPDuplicateEngine::reclaimableBytesInGroups(groups), 12u);
+    // c.txt, the newest, is kept; removing a.txt frees nothing while b.txt,
+    // its other name, stays.
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_TRUE(groups[0].files[0].keep);
+    EXPECT_EQ(groups[0].files[1].linkCount, 2u);
+    EXPECT_EQ(ZPDuplicateEngine::reclaimableBytesInGroups(groups), 0u);
 }
 
 TEST(DuplicateScan, hidden_entries_are_skipped_unless_included)

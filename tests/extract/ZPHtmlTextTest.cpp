@@ -146,6 +146,16 @@ TEST(ZPHtmlText, web_archive_main_resource_is_read)
     EXPECT_EQ(ZPDocumentText::htmlTextFromURL(archive), QStringLiteral("Saved page\n\ncaf\u00E9"));
 }
 
+TEST(ZPHtmlText, web_archive_nested_past_the_bound_is_read_as_html_text)
+{
+    ZPTempTree tree;
+    const QByteArray deep = "<plist><dict><key>WebMainResource</key>" + QByteArray("<array>").repeated(200000)
+        + "<p>Deep</p>" + QByteArray("</array>").repeated(200000) + "</dict></plist>";
+    const QUrl url = QUrl::fromLocalFile(tree.write(QStringLiteral("deep.webarchive"), deep));
+    EXPECT_FALSE(ZPDocumentText::textFromWebArchiveURL(url).has_value());
+    EXPECT_EQ(ZPDocumentText::htmlTextFromURL(url), QStringLiteral("WebMainResource\nDeep"));
+}
+
 TEST(ZPHtmlText, web_archive_without_main_resource_is_read_as_html_text)
 {
     ZPTempTree tree;

@@ -17,13 +17,14 @@ QByteArray bytesOf(std::initializer_list<int> values)
     return bytes;
 }
 
-// 4,096 bytes, none valid as UTF-8 (0xFF), with the given number of zero bytes.
+// 4,096 bytes, none valid as UTF-8 (0xFF), with the given number of zero
+// bytes (at most 682), one in every six bytes after the first.
 QByteArray withZeroBytes(int zeroCount)
 {
     QByteArray bytes(4096, 'a');
     bytes[0] = char(0xFF);
     for (int index = 0; index < zeroCount; ++index)
-        bytes[1 + index * 7] = '\0';
+        bytes[1 + index * 6] = '\0';
     return bytes;
 }
 

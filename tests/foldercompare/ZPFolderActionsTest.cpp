@@ -1,5 +1,6 @@
 #include "ZPFolderTestSupport.h"
 
+#include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFileName.h"
 #include "support/ZPTempTree.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,23 @@ TEST_F(FolderActions, copy_of_a_vanished_source_names_it_and_keeps_the_destinati
     EXPECT_TRUE(error.message.contains(QLatin1String("gone.txt"))) << qPrintable(error.message);
     EXPECT_TRUE(error.message.contains(QLatin1String("No such file"))) << qPrintable(error.message);
     EXPECT_EQ(contentOf(destination), "kept");
+}
+
+// A log rotated by truncation while it is copied: the copy fails, names the
+// change, and what stood at the destination stays.
+TEST_F(FolderActions, copy_whose_source_shrinks_part_way_fails_and_keeps_the_destination)
+{
+    const QString source = tree.write(QStringLiteral("log.txt"), QByteArray(3 << 20, 'x'));
+    const QString destination = tree.write(QStringLiteral("dst/log.txt"), "old");
+    ZPFileCopier::setBlockCopiedHook([&] { ::truncate(QFile::encodeName(source).constData(), 100); });
+    ZPFolderError error;
+    const bool copied = ZPFolderCompareEngine::copyItemFrom(source, destination, true, &error);
+    ZPFileCopier::setBlockCopiedHook({});
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(error.message.contains(QLatin1String("changed size while it was copied"))) << qPrintable(error.message);
+    EXPECT_TRUE(error.message.contains(QLatin1String("log.txt"))) << qPrintable(error.message);
+    EXPECT_EQ(contentOf(destination), "old");
+    EXPECT_EQ(entriesOf(tree.path(QStringLiteral("dst"))), QStringList{QStringLiteral("log.txt")});
 }
 
 TEST_F(FolderActions, a_folder_is_never_copied_into_itself)

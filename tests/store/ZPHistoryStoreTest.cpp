@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,14 @@ TEST_F(HistoryStoreTest, clear_leaves_a_file_that_decodes_to_an_empty_list)
     EXPECT_TRUE(written->isEmpty());
 }
 
+TEST_F(HistoryStoreTest, a_file_nested_past_the_bound_reads_as_damaged)
+{
+    writeHistoryFile("<plist><array>" + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000)
+                     + "</array></plist>");
+    store()->load();
+    EXPECT_TRUE(store()->items().isEmpty());
+}
+
 TEST_F(HistoryStoreTest, remove_item_drops_that_entry_only)
 {
     const ZPHistoryItem first = store()->addItemWithKind(0, {}, QStringLiteral("first"));
@@ -243,6 +252,24 @@ TEST(HistoryArchive, survives_every_prefix_and_byte_change_of_a_real_archive)
         }
     }
     EXPECT_EQ(ZPHistoryArchive::decode(whole)->size(), 2);
+}
+
+// A date stored as "not a number" reaches the decoder as the most negative
+// 32-bit seconds and microseconds.
+TEST(HistoryArchive, date_that_is_not_a_number_decodes_to_the_earliest_date_it_stands_for)
+{
+    QByteArray bytes = ZPHistoryArchive::encode(
+        {ZPHistoryItem(QStringLiteral("ID"), 0, {}, QDateTime(QDate(2001, 1, 1), QTime(3, 25, 45), Qt::UTC), QString())});
+    const QByteArray storedDate = QByteArray::fromHex("3340c81c8000000000");  // 12345.0 seconds
+    const qsizetype date = bytes.indexOf(storedDate);
+    ASSERT_GE(date, 0);
+    bytes.replace(date + 1, 8, QByteArray::fromHex("7ff8000000000000"));
+    const std::optional<QList<ZPHistoryItem>> decoded = ZPHistoryArchive::decode(bytes);
+    ASSERT_TRUE(decoded.has_value());
+    const qint64 leastSeconds = std::numeric_limits<int32_t>::min();
+    const qint64 leastFractionMilliseconds = -qint64(std::numeric_limits<int32_t>::min()) / 1000;
+    EXPECT_EQ(decoded->first().date(), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)
+                                           .addMSecs(leastSeconds * 1000 - leastFractionMilliseconds));
 }
 
 TEST(HistoryArchive, string_with_a_zero_byte_inside_is_read_without_stopping_the_program)

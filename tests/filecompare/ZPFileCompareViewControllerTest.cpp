@@ -73,7 +73,7 @@ TEST_F(FileCompareController, mode_follows_the_kinds_of_the_two_files)
         {"two texts", "a.txt", "a\n", "b.txt", "b\n", Mode::Text, QString()},
         {"same file twice", "a.txt", "a\n", "a.txt", "a\n", Mode::Text, QString()},
         {"pdf against docx", "a.pdf", "x", "b.docx", "x", Mode::Text, QString()},
-        {"two pdfs", "a.pdf", "x", "b.pdf", "x", Mode::Pdf, QStringLiteral("File")},
+        {"two pdfs", "a.pdf", "x", "b.pdf", "x", Mode::Pdf, QString()},
         {"archive before media", "a.zip", "x", "b.png", "x", Mode::Inspect, QStringLiteral("Archive")},
         {"image against text", "a.png", "x", "b.txt", "b\n", Mode::Media, QStringLiteral("Media")},
         {"two images", "a.png", "x", "b.png", "y", Mode::Media, QStringLiteral("Photos")},

@@ -1,5 +1,7 @@
 // Times the File Compare section on two PDFs compared page by page.
-//   bench_pdf_pages write DIR PAGES     writes DIR/left.pdf and DIR/right.pdf:
+//   bench_pdf_pages write DIR PAGES [RIGHT_PAGES]
+//                                       writes DIR/left.pdf and DIR/right.pdf
+//                                       (RIGHT_PAGES pages, PAGES by default):
 //                                       text and a picture on every page, every
 //                                       10th page's text and every 15th page's
 //                                       picture changed on the right
@@ -137,16 +139,16 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("write")) {
+    if ((arguments.size() == 4 || arguments.size() == 5) && arguments.at(1) == QLatin1String("write")) {
         const int pages = arguments.at(3).toInt();
         writePdf(arguments.at(2) + QStringLiteral("/left.pdf"), pages, false);
-        writePdf(arguments.at(2) + QStringLiteral("/right.pdf"), pages, true);
+        writePdf(arguments.at(2) + QStringLiteral("/right.pdf"), arguments.value(4, arguments.at(3)).toInt(), true);
         return 0;
     }
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("classify"))
         return classify(arguments.at(2), arguments.at(3));
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("show"))
         return show(arguments.at(2), arguments.at(3));
-    std::fprintf(stderr, "usage: bench_pdf_pages write DIR PAGES | classify LEFT RIGHT | show LEFT RIGHT\n");
+    std::fprintf(stderr, "usage: bench_pdf_pages write DIR PAGES [RIGHT_PAGES] | classify LEFT RIGHT | show LEFT RIGHT\n");
     return 2;
 }

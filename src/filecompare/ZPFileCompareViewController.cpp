@@ -146,7 +146,8 @@ QWidget *ZPFileCompareViewController::buildComparisonArea()
     m_inspectHost = new QWidget(m_comparison);
     m_mediaHost = new QWidget(m_comparison);
     m_pdfHost = new ZPPdfCompareHost(m_comparison);
-    for (QWidget *view : {static_cast<QWidget *>(m_diffView), m_messageView, m_inspectHost, m_mediaHost, m_pdfHost})
+    for (QWidget *view : {static_cast<QWidget *>(m_diffView), m_messageView, m_inspectHost, m_mediaHost,
+                          static_cast<QWidget *>(m_pdfHost)})
         m_comparison->addWidget(view);
     return m_comparison;
 }

@@ -63,7 +63,7 @@ TEST(PdfPageComparison, pairs_pages_by_position_and_classifies_them)
         {"right has two more pages", three, numberedPages(5), {0, 0, 0, 1, 1}},
         {"left has one more page", numberedPages(4), three, {0, 0, 0, 2}},
         {"one word changed", three, {three[0], {"Page 2 of rapport"}, three[2]}, {0, 3, 0}},
-        {"spacing and line breaks only", {{"alpha beta gamma"}}, {{"alpha\nbeta   gamma"}}, {0}},
+        {"same words reflowed onto other lines", {{"alpha beta gamma"}}, {{"alpha\nbeta   gamma"}}, {3}},
         {"same text, different picture", {{"chart", Qt::blue}}, {{"chart", Qt::red}}, {3}},
         {"same text, same picture", {{"chart", Qt::blue}}, {{"chart", Qt::blue}}, {0}},
         {"two blank pages", {{""}}, {{""}}, {0}},

@@ -76,6 +76,12 @@ long peakResidentKiB()
     return usage.ru_maxrss;
 }
 
+int timedOut(const char *what)
+{
+    std::fprintf(stderr, "timed out waiting for %s\n", what);
+    return 1;
+}
+
 int classify(const QString &left, const QString &right)
 {
     ZPPdfPairingProgress progress;
@@ -108,10 +114,12 @@ int show(const QString &left, const QString &right)
     QElapsedTimer timer;
     timer.start();
     controller.compareLeftURL(QUrl::fromLocalFile(left), QUrl::fromLocalFile(right));
-    QTest::qWaitFor([&] { return list->rowCount() > 0; }, 60000);
+    if (!QTest::qWaitFor([&] { return list->rowCount() > 0; }, 60000))
+        return timedOut("the first row");
     QCoreApplication::processEvents();
     const qint64 firstRowMs = timer.elapsed();
-    QTest::qWaitFor([&] { return !controller.isComparing(); }, 600000);
+    if (!QTest::qWaitFor([&] { return !controller.isComparing(); }, 600000))
+        return timedOut("the classification");
     const qint64 classifiedMs = timer.elapsed();
     QScrollBar *bar = list->verticalScrollBar();
     const int step = std::max(1, bar->pageStep());
@@ -120,7 +128,8 @@ int show(const QString &left, const QString &right)
     scrolling.start();
     for (int position = 0; position <= bar->maximum() + step; position += step) {
         bar->setValue(position);
-        QTest::qWaitFor([&] { return list->renderer()->isIdle(); }, 60000);
+        if (!QTest::qWaitFor([&] { return list->renderer()->isIdle(); }, 60000))
+            return timedOut("the previews");
         QCoreApplication::processEvents();
         largestCache = std::max(largestCache, list->previewCache().byteCount());
     }

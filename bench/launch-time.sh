@@ -10,24 +10,7 @@ runs=${1:-10}
 "$top/scripts/build.sh" --target zephyne >&2
 zephyne=${ZEPHYNE_BUILD_DIR:-$top/build}/bin/zephyne
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Every program starts with its own empty home, so no saved state or first-run
-# dialog differs between runs.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$top/bench/xvfb-session.sh"
 seq 1 2000 | sed 's/^/line /' > "$work/left.txt"
 seq 1 2000 | sed 's/^/line /; 500s/$/ changed/' > "$work/right.txt"
 
@@ -47,8 +30,6 @@ time_to_window() {
     wait "$pid" 2>/dev/null || true
     echo $(((end - start) / 1000000))
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A samples
 programs=(zephyne meld kdiff3)

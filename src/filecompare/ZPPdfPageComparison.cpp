@@ -180,17 +180,25 @@ void ZPPdfPageComparison::comparePairs(const QString &leftPath, const QString &r
     progress.begin({left.status(), left.pageCount()}, {right.status(), right.pageCount()});
     const qint64 rows = progress.rowCount();
     std::atomic<qint64> nextChunk{0};
+    // Classifies the next chunk not yet claimed; false once none is left.
+    const auto classifyChunk = [&](const ZPPdfPages &leftPages, const ZPPdfPages &rightPages) {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        const qint64 chunk = nextChunk.fetch_add(1);
+        const qint64 first = chunkStart(chunk);
+        const qint64 end = std::min(rows, chunkStart(chunk + 1));
+        for (qint64 row = first; row < end && !stop.load(std::memory_order_relaxed); ++row)
+            rowsReady(progress.finishRow(row, itemForRow(leftPages, rightPages, int(row))));
+        return end < rows;
+    };
     const auto classify = [&](const ZPPdfPages &leftPages, const ZPPdfPages &rightPages) {
-        while (!stop.load(std::memory_order_relaxed)) {
-            const qint64 chunk = nextChunk.fetch_add(1);
-            const qint64 first = chunkStart(chunk);
-            const qint64 end = std::min(rows, chunkStart(chunk + 1));
-            for (qint64 row = first; row < end && !stop.load(std::memory_order_relaxed); ++row)
-                rowsReady(progress.finishRow(row, itemForRow(leftPages, rightPages, int(row))));
-            if (end >= rows)
-                return;
+        while (classifyChunk(leftPages, rightPages)) {
         }
     };
+    // The first row alone, before the helpers open their own copies of the
+    // documents and compete for the processor.
+    if (!classifyChunk(left, right))
+        return;
     const qint64 helpers = std::clamp<qint64>(std::min<qint64>(workerCount, (rows + kChunkRows - 1) / kChunkRows), 1,
                                               kMaximumWorkers) - 1;
     std::vector<std::thread> threads;

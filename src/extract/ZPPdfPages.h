@@ -19,7 +19,6 @@ public:
     ZPPdfPages &operator=(const ZPPdfPages &) = delete;
 
     Status status() const { return m_status; }
-    bool isOpen() const { return m_handle != nullptr; }
     int pageCount() const;
     // In points, rotation applied; empty when the page cannot be read.
     QSizeF pageSize(int index) const;

@@ -25,7 +25,6 @@ public:
     static int heightForImage(const QSizeF &image, int width);
 
     qint64 kind() const { return m_kind; }
-    bool isSelected() const { return m_selected; }
     qint64 pageIndex = 0;
 
     QString caption(bool left) const;

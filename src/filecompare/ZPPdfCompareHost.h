@@ -32,7 +32,6 @@ public:
 
     qint64 countOfKind(qint64 kind) const;
     QList<qint64> pdfPageKinds() const;
-    qint64 lastPDFJumpRow() const { return m_lastJumpRow; }
     // The next row of kind after the last jump, wrapping to the top; -1 when none.
     static qint64 nextRowOfKind(const QList<qint64> &kinds, qint64 after, qint64 kind);
     void jumpToNextPDFKind(qint64 kind);

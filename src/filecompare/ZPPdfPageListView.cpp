@@ -92,11 +92,6 @@ void ZPPdfPageListView::revealRow(qint64 row)
     viewport()->update();
 }
 
-void ZPPdfPageListView::scrollToTop()
-{
-    verticalScrollBar()->setValue(0);
-}
-
 std::pair<qsizetype, qsizetype> ZPPdfPageListView::visibleRows() const
 {
     const int top = verticalScrollBar()->value() - kPadding;

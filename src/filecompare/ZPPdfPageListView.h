@@ -38,7 +38,6 @@ public:
     // Selects row and scrolls it into view with 28 pixels to spare above
     // and below; out of range does nothing.
     void revealRow(qint64 row);
-    void scrollToTop();
     // The rows at least partly in view, as [first, end).
     std::pair<qsizetype, qsizetype> visibleRows() const;
 

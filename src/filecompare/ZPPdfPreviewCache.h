@@ -26,7 +26,6 @@ public:
 
     qint64 byteLimit() const { return m_byteLimit; }
     qint64 byteCount() const { return m_byteCount; }
-    qsizetype size() const { return m_previews.size(); }
 
     // The row the user looks at: previews far from it go first.
     void setFocusRow(qint64 row) { m_focusRow = row; }

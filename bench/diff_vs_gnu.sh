@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `zephyne-cli diff` (unified output and --json) against GNU diff on the
 # same file pairs, side by side in one hyperfine run per pair (warm cache),
-# and counts the changed lines each prints beside `diff --minimal`'s.
+# and counts the changed lines each prints beside `diff --minimal`'s; first
+# the start alone (`--version` of each) and the shared objects zephyne-cli loads.
 # Usage: bench/diff_vs_gnu.sh [RESULTS_FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,6 +18,13 @@ mkdir -p "$results"
 changed_lines() {
     { "$@" || true; } | awk '/^(---|\+\+\+) / && !body { next } /^@@/ { body = 1 } /^[-+]/ && body { n++ } END { print n + 0 }'
 }
+
+# The start alone: each program prints its version and exits.
+hyperfine --warmup 3 --min-runs 20 -N --export-markdown "$results/start.md" \
+    -n "GNU diff --version" "diff --version" \
+    -n "zephyne-cli --version" "$cli --version"
+echo "zephyne-cli --version: $(LD_DEBUG=libs "$cli" --version 2>&1 >/dev/null | grep -c 'calling init') shared objects" \
+    | tee "$results/start-objects.txt"
 
 for pair in scattered-8k disjoint-8k fourchanges-12k scattered-200k scattered-1m disjoint-1m; do
     left=$pairs/$pair.left

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 
 struct Subcommand {
@@ -53,10 +55,17 @@ QStringList wordsAfter(int argc, char **argv, int first)
     return words;
 }
 
+// Blocks of this size and more are mapped on their own and given back to the
+// system when freed. glibc's default bound rises as such blocks are freed, so
+// the alignment's tables of a large comparison, once freed, stayed resident
+// beside the rows built after them.
+constexpr int kOwnMappingBytes = 4 << 20;
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     qInstallMessageHandler(dropQtMessage);
     if (argc < 2) {
         std::fputs(usage().constData(), stderr);

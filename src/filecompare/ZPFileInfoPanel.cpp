@@ -188,7 +188,10 @@ QList<ZPFileAttributeRow> ZPFileInfoPanel::basicRowsForMeta(const std::optional<
     rows.append({labels.at(1), ZPTheme::formatDate(meta->modifiedDate)});
     rows.append({labels.at(2), ZPTheme::formatDate(meta->createdDate)});
     rows.append({labels.at(3), meta->encodingName.isEmpty() ? kNone : meta->encodingName});
-    rows.append({labels.at(4), QString::number(meta->lineCount)});
+    // Only the quick facts are known until the text has been read; the line
+    // count is then unknown rather than zero.
+    const bool textStatisticsRead = meta->encodingName != kNone;
+    rows.append({labels.at(4), textStatisticsRead ? QString::number(meta->lineCount) : kNone});
     rows.append({labels.at(5), shortHash(meta->sha256)});
     return rows;
 }

@@ -1,5 +1,7 @@
 #include "filecompare/ZPFileInfoPanel.h"
 
+#include "extract/ZPFileMeta.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,17 @@ TEST(FileInfoPanel, digests_show_eight_digits_an_ellipsis_and_six)
               QString("01234567…aaaaaa"));
     EXPECT_EQ(ZPFileInfoPanel::shortHash(QString("short")), "short");
     EXPECT_EQ(ZPFileInfoPanel::shortHash(std::nullopt), "\u2014");
+}
+
+TEST(FileInfoPanel, line_count_is_unknown_until_the_text_was_read)
+{
+    ZPFileMeta quick;
+    ZPFileMeta read;
+    read.encodingName = "UTF-8";
+    read.lineCount = 12;
+    const auto linesOf = [](const ZPFileMeta &meta) { return ZPFileInfoPanel::basicRowsForMeta(meta).at(4); };
+    EXPECT_EQ(linesOf(quick).value, "\u2014");
+    EXPECT_EQ(linesOf(read).value, "12");
 }
 
 TEST(FileInfoPanel, differing_pairs_are_marked)

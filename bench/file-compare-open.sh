@@ -10,8 +10,8 @@
 # (bench/tools/wait_for_colours.c) for the colours each draws only once its
 # comparison is done: Meld's overview bars (A5FF4C inserted, 65B2FF changed),
 # KDiff3's changed-line and overview colours (FFFF96, FF0000, 009600).
-# Zephyne is polled the same way for its footer's green count dot (58C478),
-# as a check that both ways of timing agree.
+# Zephyne is polled the same way for its rows' background (242933, shown once
+# the rows are painted), as a check that both ways of timing agree.
 # Usage: bench/file-compare-open.sh [RUNS] [PAIRS...]
 #        (default 3 runs; pairs 8k 100k 1m; prints the median per program)
 set -euo pipefail
@@ -61,13 +61,13 @@ stop_program() {
 }
 
 # Milliseconds from starting Zephyne until it logs its first painted rows, and
-# until its footer's count dot shows on the screen.
+# until its rows show on the screen.
 time_zephyne() {
     local log=$work/log start painted polled
     start=$(date +%s%3N)
     QT_LOGGING_RULES="zephyne.timing.info=true" "$zephyne" "$1" "$2" >"$log" 2>&1 &
     local pid=$!
-    polled=$("$wait_for_colours" "$start" 40 "$timeout_seconds" 58C478 || true)
+    polled=$("$wait_for_colours" "$start" 50000 "$timeout_seconds" 242933 || true)
     for _ in $(seq 600); do
         painted=$(sed -n 's/.*first rows painted at \([0-9]*\) ms.*/\1/p' "$log")
         [ -n "$painted" ] && break

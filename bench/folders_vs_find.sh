@@ -6,7 +6,10 @@
 #   bench/folders_vs_find.sh [WORK_DIR]
 #
 # WORK_DIR (default /tmp/zephyne-bench-folders) receives the trees; they are
-# kept between runs and rebuilt only when missing.
+# kept between runs and rebuilt only when missing. With ZP_BENCH_MILLION=1 it
+# also builds a tree of 1,001,110 entries (ten folders per level, four
+# levels, 99 files in each innermost folder; bench/make_folder_tree.py) and
+# times the comparison of that tree with itself against find listing it twice.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=${1:-/tmp/zephyne-bench-folders}
@@ -69,6 +72,21 @@ for label in find zephyne-cli; do
     /usr/bin/time -v "${command[@]}" 2>"$work/time-$label.txt" >/dev/null || true
     echo "  $label: $(grep 'Maximum resident set size' "$work/time-$label.txt" | awk '{print $NF}') KiB" >&2
 done
+
+if [ "${ZP_BENCH_MILLION:-0}" = 1 ]; then
+    million=$work/million
+    if [ ! -f "$work/.complete-million" ]; then
+        rm -rf "$million"
+        echo "Building a tree of 1,001,110 entries in $million ..." >&2
+        python3 "$top/bench/make_folder_tree.py" "$million"
+        touch "$work/.complete-million"
+    fi
+    hyperfine --warmup 1 --runs 5 --export-markdown "$work/hyperfine-million.md" \
+        -n "find (listing floor)" "find '$million' '$million' -printf '%s %p\n' >/dev/null" \
+        -n "zephyne-cli folders --json" "'$cli' folders --json '$million' '$million' >/dev/null; test \$? -le 1"
+    /usr/bin/time -v "$cli" folders --json "$million" "$million" 2>"$work/time-million.txt" >/dev/null || true
+    echo "  zephyne-cli on the million-entry tree: $(grep 'Maximum resident set size' "$work/time-million.txt" | awk '{print $NF}') KiB" >&2
+fi
 
 sort_bench=$build_dir/bin/bench_folder_sort
 if [ -x "$sort_bench" ]; then

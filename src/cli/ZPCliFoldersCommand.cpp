@@ -39,7 +39,8 @@ const char kHelp[] =
     "  --follow-symlinks    compare what symbolic links point to\n"
     "  --progress           show progress on standard error\n\n"
     "Prints every entry that differs (a one-sided folder once), then the counts.\n"
-    "Exit status: 0 the same, 1 different, 2 trouble.\n";
+    "Folders that cannot be read are named on standard error and not compared.\n"
+    "Exit status: 0 the same, 1 different, 2 trouble (a folder could not be read).\n";
 
 const QString kJson = QStringLiteral("--json");
 const QString kReport = QStringLiteral("--report");
@@ -127,6 +128,20 @@ void writeNode(ZPJsonWriter &json, const ZPFolderNode &node)
     json.endObject();
 }
 
+void writeUnreadable(ZPJsonWriter &json, const QList<ZPUnreadablePath> &unreadable)
+{
+    json.key("unreadable");
+    json.beginArray();
+    for (const ZPUnreadablePath &entry : unreadable) {
+        json.beginObject();
+        json.key("path"); json.string(entry.path);
+        json.key("reason"); json.string(entry.reason);
+        json.key("isFolder"); json.boolean(entry.isFolder);
+        json.endObject();
+    }
+    json.endArray();
+}
+
 void writeJson(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
 {
     QList<const ZPFolderNode *> nodes;
@@ -146,6 +161,8 @@ void writeJson(const Request &request, const ZPFolderCompareResult &result, cons
     if (!mergedFolder.isEmpty()) {
         json.key("mergedFolder"); json.string(mergedFolder);
     }
+    if (!result.unreadable.isEmpty())
+        writeUnreadable(json, result.unreadable);
     json.key("nodes");
     json.beginArray();
     for (const ZPFolderNode *node : nodes) {
@@ -305,7 +322,9 @@ int runFoldersCommand(const QStringList &words)
         writeJson(*request, result, mergedFolder);
     else
         ZPCliOutput::writeOut(textOf(result) + (mergedFolder.isEmpty() ? QByteArray() : mergedFolder.toUtf8() + '\n'));
-    if (!acted)
+    // Like diff -r: a tree that could not be read whole is trouble, whatever
+    // the part that could be read says.
+    if (!acted || !result.unreadable.isEmpty())
         return ZPCliOutput::kExitTrouble;
     return hasDifferences(*result.root) ? ZPCliOutput::kExitDifferent : ZPCliOutput::kExitSuccess;
 }

@@ -28,7 +28,18 @@ ZPFolderReader::Type typeOfListed(unsigned char type)
 ZPFolderReader::ZPFolderReader(const QByteArray &nativeFolder, FinalLink finalLink)
 {
     const int noFollow = finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0;
-    m_descriptor = ::open(nativeFolder.constData(), noFollow | O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    takeOpened(::open(nativeFolder.constData(), noFollow | O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+ZPFolderReader::ZPFolderReader(int parentDescriptor, const QByteArray &name, FinalLink finalLink)
+{
+    const int noFollow = finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0;
+    takeOpened(::openat(parentDescriptor, name.constData(), noFollow | O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+void ZPFolderReader::takeOpened(int descriptor)
+{
+    m_descriptor = descriptor;
     if (m_descriptor < 0) {
         m_error = errno;
         return;
@@ -49,19 +60,58 @@ ZPFolderReader::~ZPFolderReader()
         ::close(m_descriptor);
 }
 
-std::optional<std::vector<ZPFolderReader::Entry>> ZPFolderReader::readEntries(bool includeHidden)
+void ZPFolderReader::suspend()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+}
+
+bool ZPFolderReader::resumeAsParentOf(int childDescriptor)
+{
+    suspend();
+    // A subfolder that was itself lost cannot lead back.
+    if (childDescriptor < 0) {
+        m_error = 0;
+        return false;
+    }
+    const int parent = ::openat(childDescriptor, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat status {};
+    if (parent < 0 || ::fstat(parent, &status) != 0) {
+        m_error = errno;
+        if (parent >= 0)
+            ::close(parent);
+        return false;
+    }
+    if (!(identityOf(status) == m_identity)) {
+        m_error = 0;
+        ::close(parent);
+        return false;
+    }
+    m_descriptor = parent;
+    return true;
+}
+
+// Reading through a duplicate of the descriptor leaves the folder open for
+// openat when it is kept; closedir closes the duplicate.
+std::optional<std::vector<ZPFolderReader::Entry>> ZPFolderReader::readEntries(bool includeHidden, Afterwards afterwards)
 {
     if (m_descriptor < 0)
         return std::nullopt;
-    const int descriptor = m_descriptor;
-    DIR *folder = ::fdopendir(descriptor);
+    const int descriptor = afterwards == Afterwards::KeepOpen ? ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0) : m_descriptor;
+    DIR *folder = descriptor >= 0 ? ::fdopendir(descriptor) : nullptr;
     if (!folder) {
         m_error = errno;
+        if (descriptor >= 0 && descriptor != m_descriptor)
+            ::close(descriptor);
         return std::nullopt;
     }
-    m_descriptor = -1;  // closedir closes it
+    if (afterwards == Afterwards::Close)
+        m_descriptor = -1;  // closedir closes it
     std::vector<Entry> entries;
-    while (const dirent *found = ::readdir(folder)) {
+    // A listing that fails part way is a folder that could not be read, not
+    // a shorter one.
+    for (errno = 0; const dirent *found = ::readdir(folder); errno = 0) {
         if (isDotOrDotDot(found->d_name) || (!includeHidden && found->d_name[0] == '.'))
             continue;
         Entry entry{QByteArray(found->d_name), typeOfListed(found->d_type), false, {}};
@@ -72,7 +122,12 @@ std::optional<std::vector<ZPFolderReader::Entry>> ZPFolderReader::readEntries(bo
         }
         entries.push_back(std::move(entry));
     }
+    const int listingError = errno;
     ::closedir(folder);
+    if (listingError != 0) {
+        m_error = listingError;
+        return std::nullopt;
+    }
     return entries;
 }
 

@@ -92,7 +92,7 @@ ZPFolderNode *appendNode(ZPFolderNode &parent, const QString &relative, qsizetyp
 {
     auto node = std::make_unique<ZPFolderNode>();
     node->relativePath = relative;
-    node->name = relative.mid(slash + 1);
+    node->name = sharedTail(relative, slash + 1);
     ZPFolderNode *placed = parent.appendChild(std::move(node));
     lookup.insert(relative, placed);
     return placed;
@@ -137,7 +137,7 @@ class TreeBuilder
 public:
     explicit TreeBuilder(ZPFolderCompareResult &result) : m_result(result) {}
 
-    void add(const ZPPathRecord *left, const ZPPathRecord *right)
+    ZPFolderNode *add(const ZPPathRecord *left, const ZPPathRecord *right)
     {
         ZPFolderNode *node = nodeFor(left ? left->relative : right->relative);
         if (left) {
@@ -154,6 +154,7 @@ public:
         node->status = statusOf(left, right, node->isDirectory);
         if (!node->isDirectory)
             count(*node, left != nullptr, right != nullptr);
+        return node;
     }
 
 private:
@@ -210,6 +211,29 @@ struct ScannedSide {
     ZPPathRecords records;
     CaseGroups groups;
     QList<ZPUnreadablePath> unreadable;
+    // The relative paths of the folders that could not be read.
+    QSet<CaseInsensitiveKey> unreadableFolders;
+
+    bool isUnreadable(const CaseInsensitiveKey &key) const
+    {
+        return !unreadableFolders.isEmpty() && unreadableFolders.contains(key);
+    }
+
+    // Whether a folder above the path (the walked folder itself included)
+    // could not be read, so that this side cannot tell whether it holds the path.
+    bool hidesPathsBelow(const QString &relative) const
+    {
+        if (unreadableFolders.isEmpty())
+            return false;
+        if (unreadableFolders.contains(CaseInsensitiveKey(QString())))
+            return true;
+        for (qsizetype slash = relative.indexOf(QLatin1Char('/')); slash >= 0;
+             slash = relative.indexOf(QLatin1Char('/'), slash + 1)) {
+            if (unreadableFolders.contains(CaseInsensitiveKey(relative.left(slash))))
+                return true;
+        }
+        return false;
+    }
 };
 
 ScannedSide scanSide(const QUrl &folder, const ZPScanOptions &options, const ZPFolderCompareEngine::Progress &progress,
@@ -217,11 +241,46 @@ ScannedSide scanSide(const QUrl &folder, const ZPScanOptions &options, const ZPF
 {
     ZPPathRecords records;
     QSet<ZPFileIdentity> visited;
-    QList<ZPUnreadablePath> unreadable;
-    ZPFolderCompareEngine::enumerateRoot(folder, QString(), records, visited, progress, options, stop, &unreadable);
+    const QString path = folder.toLocalFile();
+    ZPFolderWalker walker(records, visited, progress, options, stop);
+    walker.walkRoot(path, QString(), path);
+    // The list grew by doubling; what it holds is kept to the end of the comparison.
+    records.squeeze();
     CaseGroups groups(records);
-    return {std::move(records), std::move(groups), std::move(unreadable)};
+    QSet<CaseInsensitiveKey> unreadableFolders;
+    for (const QString &relative : walker.unreadableRelativePaths())
+        unreadableFolders.insert(CaseInsensitiveKey(relative));
+    return {std::move(records), std::move(groups), walker.unreadable(), std::move(unreadableFolders)};
 }
+
+// Places matched records in the tree. An entry of one side below a folder
+// the other side could not read is left out: nothing can be said about it,
+// least of all that it is one-sided. A folder one side could not read is
+// marked, so that it rolls up as Different rather than as an empty match.
+class MatchPlacer
+{
+public:
+    MatchPlacer(TreeBuilder &builder, const ScannedSide &left, const ScannedSide &right)
+        : m_builder(builder), m_left(left), m_right(right)
+    {
+    }
+
+    void place(const ZPPathRecord *left, const ZPPathRecord *right, const CaseInsensitiveKey &key)
+    {
+        if (!left && m_left.hidesPathsBelow(right->relative))
+            return;
+        if (!right && m_right.hidesPathsBelow(left->relative))
+            return;
+        ZPFolderNode *node = m_builder.add(left, right);
+        if ((left && m_left.isUnreadable(key)) || (right && m_right.isUnreadable(key)))
+            node->unreadable = true;
+    }
+
+private:
+    TreeBuilder &m_builder;
+    const ScannedSide &m_left;
+    const ScannedSide &m_right;
+};
 
 QString lastComponentOr(const QString &path, const QString &fallback)
 {
@@ -330,6 +389,7 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
     ZPFolderNode &root = *result.root;
 
     TreeBuilder builder(result);
+    MatchPlacer placer(builder, leftSide, rightSide);
     // Records are taken in walk order, each case group once at its first
     // member, so that consecutive entries mostly share their parent folder.
     for (qsizetype index = 0; index < leftRecords.size(); ++index) {
@@ -339,19 +399,19 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
         const bool single = !leftGroups.more.contains(key) && !rightGroups.more.contains(key);
         if (single) {
             const auto rightHead = rightGroups.first.constFind(key);
-            builder.add(&leftRecords.at(index),
-                        rightHead == rightGroups.first.cend() ? nullptr : &rightRecords.at(*rightHead));
+            placer.place(&leftRecords.at(index),
+                         rightHead == rightGroups.first.cend() ? nullptr : &rightRecords.at(*rightHead), key);
             continue;
         }
         for (const Pair &pair : pairMembers(leftRecords, leftGroups.members(key), rightRecords, rightGroups.members(key)))
-            builder.add(pair.first, pair.second);
+            placer.place(pair.first, pair.second, key);
     }
     for (qsizetype index = 0; index < rightRecords.size(); ++index) {
         const CaseInsensitiveKey &key = rightGroups.keys.at(index);
         if (!rightGroups.isFirstMember(index) || leftGroups.first.contains(key))
             continue;
         for (qsizetype member : rightGroups.members(key))
-            builder.add(nullptr, &rightRecords.at(member));
+            placer.place(nullptr, &rightRecords.at(member), key);
     }
     sortTree(root);
     rollUpDirectoryStatus(root);
@@ -370,6 +430,8 @@ void ZPFolderCompareEngine::rollUpDirectoryStatus(ZPFolderNode &node)
         node.status = ZPFolderStatus::LeftOnly;
     } else if (!node.rightPath.isEmpty() && node.leftPath.isEmpty()) {
         node.status = ZPFolderStatus::RightOnly;
+    } else if (node.unreadable) {
+        node.status = ZPFolderStatus::Different;
     } else {
         const bool anyDifference = std::any_of(node.children.begin(), node.children.end(), [](const auto &child) {
             return child->status != ZPFolderStatus::Identical;

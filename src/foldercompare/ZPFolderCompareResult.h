@@ -17,7 +17,8 @@ struct ZPFolderCompareResult {
     qint64 rightOnlyCount = 0;
     // Bytes of all right-side files minus bytes of all left-side files.
     qint64 netSizeChange = 0;
-    // The folders of either side that could not be read: they count as
-    // empty in the tree.
+    // The folders of either side that could not be read. Nothing below them
+    // is compared: the other side's entries there are left out of the tree,
+    // and such a folder present on both sides is Different.
     QList<ZPUnreadablePath> unreadable;
 };

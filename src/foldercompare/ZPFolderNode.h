@@ -25,6 +25,9 @@ struct ZPFolderNode {
     // equal to leftPath and rightPath unless symbolic links were followed.
     QString leftEntryPath;
     QString rightEntryPath;
+    // A side of this folder could not be read: what lies below it is not
+    // compared, and the folder is Different when it is on both sides.
+    bool unreadable = false;
 
     // Takes ownership of the child, sets its parent and returns it.
     ZPFolderNode *appendChild(std::unique_ptr<ZPFolderNode> child);

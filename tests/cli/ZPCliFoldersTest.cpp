@@ -1,4 +1,5 @@
 #include "support/ZPTempTree.h"
+#include "support/ZPWithoutAccessOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,19 +106,36 @@ TEST_F(CliFolders, json_lists_counts_and_nodes_in_report_order)
     EXPECT_EQ(rightOnly.value(QLatin1String("rightSize")).toInteger(), 1);
 }
 
-// The folders that could not be read are named on standard error; they scan
-// as empty on both sides here, so the trees still match and the status stays 0.
-TEST_F(CliFolders, unreadable_folders_are_reported_on_standard_error_without_changing_the_status)
+// The folders that could not be read are named on standard error and in the
+// JSON, and make the status 2 as diff -r does, though the readable parts match.
+TEST_F(CliFolders, unreadable_folders_are_named_and_make_the_status_trouble)
 {
-    tree.makeFoldersBeyondPathLimit(QStringLiteral("left/deep"));
-    tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
-    const CliRun run = runCli({QStringLiteral("folders"), left(), right()});
-    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    const QList<QByteArray> lines = run.err.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 3) << run.err.constData();
-    EXPECT_TRUE(lines[0].startsWith(("zephyne-cli: " + left() + "/deep/").toUtf8())) << lines[0].constData();
-    EXPECT_TRUE(lines[0].endsWith(": File name too long")) << lines[0].constData();
+    for (const char *side : {"left", "right"}) {
+        tree.write(QStringLiteral("%1/locked/a.txt").arg(QLatin1String(side)), "a");
+        tree.write(QStringLiteral("%1/open/b.txt").arg(QLatin1String(side)), "b");
+    }
+    tree.removePermissions(QStringLiteral("left/locked"));
+    tree.removePermissions(QStringLiteral("right/locked"));
+    CliRun text;
+    CliRun json;
+    runWithoutAccessOverride([&] {
+        text = runCli({QStringLiteral("folders"), left(), right()});
+        json = runCli({QStringLiteral("folders"), QStringLiteral("--json"), left(), right()});
+    });
+    EXPECT_EQ(text.exitCode, 2) << text.err.constData();
+    const QList<QByteArray> lines = text.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << text.err.constData();
+    EXPECT_EQ(lines[0], ("zephyne-cli: " + left() + "/locked: Permission denied").toUtf8());
     EXPECT_EQ(lines[2], QByteArray("zephyne-cli: 2 folders could not be read and were left out"));
+    EXPECT_TRUE(text.out.contains("Different      folder     folder  locked/\n")) << text.out.constData();
+
+    EXPECT_EQ(json.exitCode, 2);
+    const QJsonArray unreadable = jsonOf(json).value(QLatin1String("unreadable")).toArray();
+    ASSERT_EQ(unreadable.size(), 2);
+    const QJsonObject first = unreadable.at(0).toObject();
+    EXPECT_EQ(first.value(QLatin1String("path")).toString(), left() + QStringLiteral("/locked"));
+    EXPECT_EQ(first.value(QLatin1String("reason")).toString(), QStringLiteral("Permission denied"));
+    EXPECT_TRUE(first.value(QLatin1String("isFolder")).toBool());
 }
 
 // Writing the report starts Qt's offscreen platform, which warns when there

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -83,3 +84,30 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailureCase{"a_file", "file.txt", ZPFolderReader::FinalLink::Follow, ENOTDIR},
                       OpenFailureCase{"a_link_refused", "alias", ZPFolderReader::FinalLink::Refuse, ENOTDIR}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FolderReader, opens_a_subfolder_by_name_and_finds_its_parent_again_unless_it_moved)
+{
+    ZPTempTree tree;
+    tree.write(QStringLiteral("parent/child/inner.txt"), "i");
+    tree.makeFolder(QStringLiteral("elsewhere"));
+    ZPFolderReader parent(QFile::encodeName(tree.path(QStringLiteral("parent"))));
+    ZPFolderReader child(parent.descriptor(), QByteArrayLiteral("child"), ZPFolderReader::FinalLink::Refuse);
+    ASSERT_TRUE(child.isOpen()) << child.error();
+    const auto entries = child.readEntries(false, ZPFolderReader::Afterwards::KeepOpen);
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().name, QByteArray("inner.txt"));
+    EXPECT_TRUE(child.isOpen());
+
+    parent.suspend();
+    EXPECT_FALSE(parent.isOpen());
+    EXPECT_TRUE(parent.resumeAsParentOf(child.descriptor()));
+    EXPECT_TRUE(parent.isOpen());
+
+    parent.suspend();
+    ASSERT_EQ(::rename(QFile::encodeName(tree.path(QStringLiteral("parent/child"))).constData(),
+                       QFile::encodeName(tree.path(QStringLiteral("elsewhere/child"))).constData()), 0);
+    EXPECT_FALSE(parent.resumeAsParentOf(child.descriptor()));
+    EXPECT_EQ(parent.error(), 0);
+    EXPECT_FALSE(parent.isOpen());
+}

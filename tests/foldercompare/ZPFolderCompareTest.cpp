@@ -4,10 +4,15 @@
 #include "store/ZPAppSettings.h"
 #include "support/ZPScopedSettings.h"
 #include "support/ZPTempTree.h"
+#include "support/ZPWithoutAccessOverride.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,18 +249,91 @@ TEST_F(FolderCompare, a_raised_stop_flag_ends_the_walk_with_an_empty_tree)
     EXPECT_EQ(result.totalCount, 0);
 }
 
-TEST_F(FolderCompare, folders_that_cannot_be_read_are_returned_and_scan_as_empty)
+// Writes a file `levels` folders down the chain that makeFoldersBeyondPathLimit
+// made below `top`, opening each folder by name inside the one above.
+void writeDownTheChain(const QString &top, int levels, const char *name, const QByteArray &bytes)
 {
-    tree.makeFolder(QStringLiteral("left"));
-    tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
-    writeRight(QStringLiteral("a.txt"), "a");
-    const ZPFolderCompareResult result = run();
-    ASSERT_EQ(result.unreadable.size(), 1);
-    EXPECT_TRUE(result.unreadable[0].isFolder);
-    EXPECT_TRUE(result.unreadable[0].path.startsWith(tree.path(QStringLiteral("right/deep/"))));
-    EXPECT_EQ(result.unreadable[0].reason, QStringLiteral("File name too long"));
-    EXPECT_EQ(statusOf(result, QStringLiteral("a.txt")), ZPFolderStatus::RightOnly);
+    const std::string folder(250, 'd');
+    int descriptor = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && descriptor >= 0; ++level) {
+        const int inner = ::openat(descriptor, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(descriptor);
+        descriptor = inner;
+    }
+    ASSERT_GE(descriptor, 0);
+    const int file = ::openat(descriptor, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::close(descriptor);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(::write(file, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(file);
 }
+
+TEST_F(FolderCompare, trees_deeper_than_the_longest_path_are_compared_to_the_bottom)
+{
+    const QString leftTop = tree.makeFoldersBeyondPathLimit(QStringLiteral("left/deep"));
+    const QString rightTop = tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
+    const int bottom = (PATH_MAX + 512) / 250;
+    writeDownTheChain(leftTop, bottom, "last.txt", "left");
+    writeDownTheChain(rightTop, bottom, "last.txt", "the right");
+    writeDownTheChain(rightTop, bottom - 2, "extra.txt", "x");
+    // Many short levels: the walk closes the upper folders and finds them again.
+    const QString manyLevels = QStringLiteral("n/").repeated(150);
+    writeLeft(manyLevels + QStringLiteral("last.txt"), "left");
+    writeRight(manyLevels + QStringLiteral("last.txt"), "the right");
+    writeRight(QStringLiteral("n/later.txt"), "after the deep walk");
+    const ZPFolderCompareResult result = run();
+    EXPECT_TRUE(result.unreadable.isEmpty()) << qPrintable(result.unreadable.value(0).reason);
+    EXPECT_EQ(result.differentCount, 2);
+    EXPECT_EQ(result.rightOnlyCount, 2);
+    EXPECT_EQ(result.totalCount, 4);
+    EXPECT_EQ(statusOf(result, QStringLiteral("deep")), ZPFolderStatus::Different);
+    EXPECT_EQ(statusOf(result, manyLevels + QStringLiteral("last.txt")), ZPFolderStatus::Different);
+}
+
+// A folder one side cannot read is named, rolls up as Different, and what
+// the other side holds below it is not passed off as one-sided; a readable
+// sibling is compared as usual.
+struct UnreadableCase {
+    const char *name;
+    const char *locked;        // below the tree
+    const char *lockedFolder;  // its node, "" for the root
+    qint64 totalCount;
+};
+
+class FolderCompareUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(FolderCompareUnreadable, is_reported_and_its_counterpart_is_not_one_sided)
+{
+    ZPTempTree tree;
+    for (const char *side : {"left", "right"}) {
+        tree.write(QStringLiteral("%1/locked/same.txt").arg(QLatin1String(side)), "s");
+        tree.write(QStringLiteral("%1/open/same.txt").arg(QLatin1String(side)), "s");
+    }
+    tree.write(QStringLiteral("right/locked/extra.txt"), "e");
+    tree.write(QStringLiteral("right/locked/inner/deeper.txt"), "d");
+    tree.removePermissions(QString::fromUtf8(GetParam().locked));
+    ZPFolderCompareResult result;
+    runWithoutAccessOverride([&] { result = compare(tree.path(QStringLiteral("left")), tree.path(QStringLiteral("right"))); });
+
+    ASSERT_EQ(result.unreadable.size(), 1);
+    EXPECT_EQ(result.unreadable[0].path, tree.path(QString::fromUtf8(GetParam().locked)));
+    EXPECT_EQ(result.unreadable[0].reason, QStringLiteral("Permission denied"));
+    EXPECT_TRUE(result.unreadable[0].isFolder);
+    EXPECT_EQ(result.rightOnlyCount, 0);
+    EXPECT_EQ(result.totalCount, GetParam().totalCount);
+    EXPECT_EQ(find(*result.root, QStringLiteral("locked/extra.txt")), nullptr);
+    EXPECT_EQ(find(*result.root, QStringLiteral("locked/inner")), nullptr);
+    const QString lockedFolder = QString::fromUtf8(GetParam().lockedFolder);
+    if (!lockedFolder.isEmpty()) {
+        EXPECT_EQ(statusOf(result, lockedFolder), ZPFolderStatus::Different);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderCompareUnreadable,
+    ::testing::Values(UnreadableCase{"a_subfolder", "left/locked", "locked", 1},
+                      UnreadableCase{"the_chosen_folder", "left", "", 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FolderStatusTitle, every_value_has_a_title)
 {

@@ -103,17 +103,24 @@ TEST_F(FolderCompareViewTest, an_unreadable_subfolder_does_not_stop_the_comparis
     EXPECT_EQ(m_view.result()->differentCount, 1);
 }
 
+// The comparison runs on the shared pool's threads, which keep the
+// superuser's access to every folder; the engine and command-line tests
+// cover unreadable folders under the superuser too.
 TEST_F(FolderCompareViewTest, folders_that_could_not_be_read_are_named_above_the_table)
 {
+    if (runsAsRoot())
+        GTEST_SKIP() << "permissions do not bind the superuser";
     writeSampleFolders();
-    m_tree.makeFoldersBeyondPathLimit(QStringLiteral("right/deep"));
+    m_tree.write(QStringLiteral("right/locked/inside.txt"), "i");
+    m_tree.removePermissions(QStringLiteral("right/locked"));
     m_view.compareLeftURL(QUrl::fromLocalFile(left()), QUrl::fromLocalFile(right()));
     ASSERT_TRUE(waitUntilIdle());
     const QLabel *warning = m_view.unreadableLabel();
     EXPECT_FALSE(warning->isHidden());
-    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("1 folder could not be read and is shown as empty: “")));
-    EXPECT_TRUE(warning->text().endsWith(QStringLiteral("(File name too long).")));
-    EXPECT_TRUE(warning->toolTip().startsWith(m_tree.path(QStringLiteral("right/deep/"))));
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("1 folder could not be read, so what it holds was not compared: “")))
+        << warning->text().toStdString();
+    EXPECT_TRUE(warning->text().endsWith(QStringLiteral("(Permission denied).")));
+    EXPECT_EQ(warning->toolTip(), m_tree.path(QStringLiteral("right/locked")) + QStringLiteral(": Permission denied"));
 
     m_view.compareLeftURL(QUrl::fromLocalFile(left()), QUrl::fromLocalFile(left()));
     ASSERT_TRUE(waitUntilIdle());

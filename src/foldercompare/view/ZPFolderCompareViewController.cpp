@@ -107,9 +107,9 @@ void showUnreadable(QLabel *label, const QList<ZPUnreadablePath> &unreadable)
     const QString path = label->fontMetrics().elidedText(first.path, Qt::ElideMiddle, kUnreadablePathWidth);
     const QString named = QStringLiteral("“%1” (%2)").arg(path, first.reason);
     if (unreadable.size() == 1)
-        label->setText(QStringLiteral("1 folder could not be read and is shown as empty: %1.").arg(named));
+        label->setText(QStringLiteral("1 folder could not be read, so what it holds was not compared: %1.").arg(named));
     else
-        label->setText(QStringLiteral("%1 folders could not be read and are shown as empty: %2 and %3 more.")
+        label->setText(QStringLiteral("%1 folders could not be read, so what they hold was not compared: %2 and %3 more.")
                            .arg(unreadable.size())
                            .arg(named)
                            .arg(unreadable.size() - 1));

@@ -11,7 +11,8 @@ const char kHelp[] =
     "Usage: zephyne-cli archive [OPTIONS] FILE\n"
     "Lists the entries of an archive with their uncompressed sizes: ZIP and TAR are\n"
     "read directly, a lone gzip file as the one file it holds, everything else\n"
-    "through bsdtar (or tar).\n\n"
+    "(compressed TAR, 7z, RAR, cpio, ar, ISO, single compressed files) through\n"
+    "libarchive.\n\n"
     "  --json  print the listing as one JSON document\n\n"
     "Exit status: 0 success, 2 trouble (nothing could be listed).\n";
 

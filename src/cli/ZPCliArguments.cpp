@@ -19,6 +19,11 @@ ZPCliArguments ZPCliArguments::parse(const QStringList &words, const Grammar &gr
             arguments.m_operands.append(word);
         } else if (word == QLatin1String("--")) {
             onlyOperandsFollow = true;
+        } else if (const qsizetype equals = word.indexOf(QLatin1Char('='));
+                   equals > 0 && grammar.attachedValueOptions.contains(word.first(equals))) {
+            arguments.m_values.insert(word.first(equals), word.sliced(equals + 1));
+        } else if (grammar.attachedValueOptions.contains(word)) {
+            arguments.m_values.insert(word, QString());
         } else if (grammar.flags.contains(word)) {
             arguments.m_flags.insert(word);
         } else if (grammar.valueOptions.contains(word)) {

@@ -19,6 +19,9 @@ public:
     struct Grammar {
         QSet<QString> flags;         // e.g. "--json"
         QSet<QString> valueOptions;  // e.g. "--report", takes the next word
+        // e.g. "--color": alone, or with its value attached ("--color=never");
+        // alone it has the empty value.
+        QSet<QString> attachedValueOptions = {};
     };
 
     // The option flags every subcommand accepts.

@@ -55,10 +55,15 @@ int runTextCommand(const QStringList &words)
 
     const QString &path = file->absolutePath;
     QString kind;
-    const std::optional<QString> text = ZPDocumentText::plainTextFromURL(QUrl::fromLocalFile(path), &kind);
+    QString problem;
+    const std::optional<QString> text = ZPDocumentText::plainTextFromURL(QUrl::fromLocalFile(path), &kind, &problem);
     if (file->arguments.hasFlag(QStringLiteral("--json")))
         ZPCliOutput::writeOut(jsonOf(path, kind, text));
     else
         ZPCliOutput::writeOut(humanText(kind, text));
+    if (!problem.isEmpty()) {
+        ZPCliOutput::reportError(path + QStringLiteral(": ") + problem);
+        return ZPCliOutput::kExitTrouble;
+    }
     return ZPCliOutput::kExitSuccess;
 }

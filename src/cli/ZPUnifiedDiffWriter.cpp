@@ -5,132 +5,266 @@ namespace {
 // Output is handed on in blocks of about this size: large enough for few
 // writes, small enough that a long comparison is never held twice in memory.
 constexpr qsizetype kBlockBytes = 1 << 20;
+// Finding the changes reads every line of both files; the bytes read are let
+// go after this many rows.
+constexpr qsizetype kRowsBetweenReleases = 1 << 16;
 
 const char kRed[] = "\x1b[31m";
 const char kGreen[] = "\x1b[32m";
 const char kCyan[] = "\x1b[36m";
 const char kBold[] = "\x1b[1m";
 const char kReset[] = "\x1b[0m";
+const char kNoFinalLineFeed[] = "\\ No newline at end of file\n";
 
-bool isChange(const ZPDiffRow &row)
+// The escape GNU diff writes for a byte inside a quoted name; 0 when the byte stands for itself.
+char escapeLetterOf(unsigned char byte)
 {
-    return row.kind == ZPDiffRow::Added || row.kind == ZPDiffRow::Removed || row.kind == ZPDiffRow::Modified;
+    switch (byte) {
+    case '\a': return 'a';
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    case '\v': return 'v';
+    case '"': return '"';
+    case '\\': return '\\';
+    default: return 0;
+    }
+}
+
+bool isPrintableAscii(unsigned char byte)
+{
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+bool needsQuoting(const QByteArray &name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte == ' ' || escapeLetterOf(byte) != 0 || !isPrintableAscii(byte);
+    });
 }
 
 } // namespace
 
-ZPUnifiedDiffWriter::ZPUnifiedDiffWriter(const QString &leftLabel, const QString &rightLabel, bool useColour, Sink sink)
-    : m_leftLabel(leftLabel)
-    , m_rightLabel(rightLabel)
+ZPUnifiedDiffWriter::ZPUnifiedDiffWriter(Side left, Side right, bool byteExact, bool useColour, Sink sink)
+    : m_left(std::move(left))
+    , m_right(std::move(right))
+    , m_byteExact(byteExact)
     , m_useColour(useColour)
     , m_sink(std::move(sink))
 {
 }
 
+QByteArray ZPUnifiedDiffWriter::quotedName(const QByteArray &name)
+{
+    if (!needsQuoting(name))
+        return name;
+    QByteArray quoted;
+    quoted.reserve(name.size() + 8);
+    quoted.append('"');
+    for (const char character : name) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (const char letter = escapeLetterOf(byte)) {
+            quoted.append('\\').append(letter);
+        } else if (isPrintableAscii(byte)) {
+            quoted.append(character);
+        } else {
+            quoted.append('\\');
+            quoted.append(char('0' + (byte >> 6))).append(char('0' + ((byte >> 3) & 7))).append(char('0' + (byte & 7)));
+        }
+    }
+    quoted.append('"');
+    return quoted;
+}
+
 void ZPUnifiedDiffWriter::write(const ZPDiffResult &result)
 {
-    const QList<Hunk> hunks = hunksOf(result);
-    if (hunks.isEmpty())
+    const Changes changes = changesOf(result);
+    if (changes.list.isEmpty())
         return;
 
     m_pending.reserve(kBlockBytes + kBlockBytes / 4);
-    const QByteArray header = "--- " + m_leftLabel.toUtf8() + "\n+++ " + m_rightLabel.toUtf8() + '\n';
-    append(m_useColour ? kBold + header + kReset : header);
-
-    qint64 leftLinesBefore = 0;
-    qint64 rightLinesBefore = 0;
-    qsizetype rowIndex = 0;
-    for (const Hunk &hunk : hunks) {
-        for (; rowIndex < hunk.firstRow; ++rowIndex) {
-            leftLinesBefore += result.rows[rowIndex].leftNumber > 0 ? 1 : 0;
-            rightLinesBefore += result.rows[rowIndex].rightNumber > 0 ? 1 : 0;
-        }
-        writeHunk(result, hunk, leftLinesBefore, rightLinesBefore);
+    writeHeader();
+    // Changes closer than twice the context share one hunk.
+    const qsizetype count = changes.list.size();
+    qsizetype first = 0;
+    while (first < count) {
+        qsizetype end = first + 1;
+        while (end < count && changes.list[end].leftPatchFirst - changes.list[end - 1].leftPatchEnd <= 2 * kContextLines)
+            ++end;
+        writeHunk(changes, first, end);
+        first = end;
     }
     flush();
 }
 
-QList<ZPUnifiedDiffWriter::Hunk> ZPUnifiedDiffWriter::hunksOf(const ZPDiffResult &result)
+bool ZPUnifiedDiffWriter::rowDiffers(const ZPDiffRow &row) const
 {
-    // Changes closer than twice the context share one hunk.
-    QList<Hunk> hunks;
-    const qsizetype rowCount = result.rows.size();
-    for (qsizetype rowIndex = 0; rowIndex < rowCount; ++rowIndex) {
-        if (!isChange(result.rows[rowIndex]))
-            continue;
-        const qsizetype first = std::max<qsizetype>(0, rowIndex - kContextRows);
-        const qsizetype end = std::min(rowCount, rowIndex + 1 + kContextRows);
-        if (!hunks.isEmpty() && first <= hunks.last().endRow)
-            hunks.last().endRow = end;
-        else
-            hunks.append({first, end});
-    }
-    return hunks;
+    if (row.kind != ZPDiffRow::Same)
+        return true;
+    return m_byteExact
+        && m_left.lines->lineWithEnd(row.leftNumber - 1) != m_right.lines->lineWithEnd(row.rightNumber - 1);
 }
 
-void ZPUnifiedDiffWriter::writeHunk(const ZPDiffResult &result, const Hunk &hunk, qint64 leftLinesBefore,
-                                    qint64 rightLinesBefore)
+ZPUnifiedDiffWriter::Changes ZPUnifiedDiffWriter::changesOf(const ZPDiffResult &result) const
 {
-    qint64 leftCount = 0;
-    qint64 rightCount = 0;
-    for (qsizetype rowIndex = hunk.firstRow; rowIndex < hunk.endRow; ++rowIndex) {
-        leftCount += result.rows[rowIndex].leftNumber > 0 ? 1 : 0;
-        rightCount += result.rows[rowIndex].rightNumber > 0 ? 1 : 0;
-    }
-    const QByteArray header = "@@ -" + range(leftLinesBefore, leftCount) + " +" + range(rightLinesBefore, rightCount) + " @@\n";
-    append(m_useColour ? kCyan + header + kReset : header);
-
-    qsizetype rowIndex = hunk.firstRow;
-    while (rowIndex < hunk.endRow) {
-        const ZPDiffRow &row = result.rows[rowIndex];
-        if (isChange(row)) {
-            rowIndex = writeChangeRun(result, rowIndex, hunk.endRow);
-        } else {
-            writeLine(' ', row.leftText);
-            ++rowIndex;
+    // Rows are taken in blocks that end where both sides end a patch line.
+    // A block of rows that match byte for byte is one line of context; any
+    // other block joins the change before it when nothing lies between them.
+    Changes changes;
+    qsizetype leftLine = 0;
+    qsizetype rightLine = 0;
+    qsizetype leftPatchLine = 0;
+    qsizetype rightPatchLine = 0;
+    bool leftOpen = false;
+    bool rightOpen = false;
+    Change block{};
+    bool blockDiffers = false;
+    qsizetype rowsSinceRelease = 0;
+    for (const ZPDiffRow &row : result.rows) {
+        if (++rowsSinceRelease == kRowsBetweenReleases) {
+            releaseBytes();
+            rowsSinceRelease = 0;
         }
+        if (!leftOpen && !rightOpen) {
+            block = {leftLine, leftLine, rightLine, rightLine, leftPatchLine, leftPatchLine, rightPatchLine, rightPatchLine};
+            blockDiffers = false;
+        }
+        blockDiffers = blockDiffers || rowDiffers(row);
+        if (row.leftNumber > 0) {
+            leftOpen = !m_left.lines->closesLine(leftLine++);
+            leftPatchLine += leftOpen ? 0 : 1;
+        }
+        if (row.rightNumber > 0) {
+            rightOpen = !m_right.lines->closesLine(rightLine++);
+            rightPatchLine += rightOpen ? 0 : 1;
+        }
+        if (leftOpen || rightOpen)
+            continue;
+        if (!blockDiffers && leftPatchLine - block.leftPatchFirst == 1 && rightPatchLine - block.rightPatchFirst == 1)
+            continue;
+        if (changes.list.isEmpty() || changes.list.last().leftEnd != block.leftFirst
+            || changes.list.last().rightEnd != block.rightFirst)
+            changes.list.append(block);
+        Change &change = changes.list.last();
+        change.leftEnd = leftLine;
+        change.rightEnd = rightLine;
+        change.leftPatchEnd = leftPatchLine;
+        change.rightPatchEnd = rightPatchLine;
+    }
+    changes.leftPatchLineCount = leftPatchLine;
+    releaseBytes();
+    return changes;
+}
+
+qsizetype ZPUnifiedDiffWriter::stepBack(qsizetype from, qsizetype count) const
+{
+    qsizetype line = from;
+    for (qsizetype step = 0; step < count && line > 0; ++step) {
+        --line;
+        while (line > 0 && !m_left.lines->closesLine(line - 1))
+            --line;
+    }
+    return line;
+}
+
+qsizetype ZPUnifiedDiffWriter::stepForward(qsizetype from, qsizetype count) const
+{
+    qsizetype line = from;
+    const qsizetype lineCount = m_left.lines->lineCount();
+    for (qsizetype step = 0; step < count && line < lineCount; ++step) {
+        while (line < lineCount && !m_left.lines->closesLine(line))
+            ++line;
+        ++line;
+    }
+    return line;
+}
+
+void ZPUnifiedDiffWriter::writeHeader()
+{
+    writeColouredLine(kBold, headerLine("---", m_left));
+    writeColouredLine(kBold, headerLine("+++", m_right));
+}
+
+void ZPUnifiedDiffWriter::writeColouredLine(const char *colour, QByteArrayView line)
+{
+    if (m_useColour)
+        m_pending.append(colour);
+    m_pending.append(line);
+    if (m_useColour)
+        m_pending.append(kReset);
+    m_pending.append('\n');
+}
+
+QByteArray ZPUnifiedDiffWriter::headerLine(const char *marker, const Side &side) const
+{
+    // A document's text is named so that the patch program never takes it
+    // for the document itself.
+    QByteArray label = side.name;
+    if (!side.readAs.isEmpty()) {
+        const QByteArray note = " (text of " + side.readAs.toUtf8() + ')';
+        label = needsQuoting(side.name) ? quotedName(side.name + note) : side.name + note;
+    } else {
+        label = quotedName(side.name);
+    }
+    return marker + (' ' + label) + '\t' + side.timestamp;
+}
+
+void ZPUnifiedDiffWriter::writeHunk(const Changes &changes, qsizetype first, qsizetype end)
+{
+    const Change &firstChange = changes.list[first];
+    const Change &lastChange = changes.list[end - 1];
+    const qsizetype patchLinesBefore = firstChange.leftPatchFirst - (first > 0 ? changes.list[first - 1].leftPatchEnd : 0);
+    const qsizetype patchLinesAfter =
+        (end < changes.list.size() ? changes.list[end].leftPatchFirst : changes.leftPatchLineCount) - lastChange.leftPatchEnd;
+    const qsizetype leading = std::min(kContextLines, patchLinesBefore);
+    const qsizetype trailing = std::min(kContextLines, patchLinesAfter);
+
+    const qsizetype leftStart = firstChange.leftPatchFirst - leading;
+    const qsizetype rightStart = firstChange.rightPatchFirst - leading;
+    writeColouredLine(kCyan, "@@ -" + range(leftStart, lastChange.leftPatchEnd + trailing - leftStart) + " +"
+                                 + range(rightStart, lastChange.rightPatchEnd + trailing - rightStart) + " @@");
+
+    // Context lies between changes, where both sides hold the same bytes: it is printed from the left.
+    qsizetype contextFirst = stepBack(firstChange.leftFirst, leading);
+    for (qsizetype index = first; index < end; ++index) {
+        const Change &change = changes.list[index];
+        writeLines(' ', m_left.lines->linesWithEnds(contextFirst, change.leftFirst));
+        writeLines('-', m_left.lines->linesWithEnds(change.leftFirst, change.leftEnd));
+        writeLines('+', m_right.lines->linesWithEnds(change.rightFirst, change.rightEnd));
+        contextFirst = change.leftEnd;
+    }
+    writeLines(' ', m_left.lines->linesWithEnds(contextFirst, stepForward(contextFirst, trailing)));
+}
+
+void ZPUnifiedDiffWriter::writeLines(char marker, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qsizetype lineFeed = bytes.indexOf('\n');
+        if (lineFeed < 0) {
+            writeLine(marker, bytes, false);
+            return;
+        }
+        writeLine(marker, bytes.first(lineFeed), true);
+        bytes = bytes.sliced(lineFeed + 1);
         flushIfFull();
     }
 }
 
-qsizetype ZPUnifiedDiffWriter::writeChangeRun(const ZPDiffResult &result, qsizetype firstRow, qsizetype endRow)
+void ZPUnifiedDiffWriter::writeLine(char marker, QByteArrayView line, bool endsWithLineFeed)
 {
-    // A run of changed rows reads as one block: all its removed lines, then
-    // all its added lines, the shape diff -u gives.
-    qsizetype runEnd = firstRow;
-    while (runEnd < endRow && isChange(result.rows[runEnd]))
-        ++runEnd;
-    for (qsizetype rowIndex = firstRow; rowIndex < runEnd; ++rowIndex) {
-        if (result.rows[rowIndex].kind != ZPDiffRow::Added)
-            writeLine('-', result.rows[rowIndex].leftText);
-    }
-    for (qsizetype rowIndex = firstRow; rowIndex < runEnd; ++rowIndex) {
-        if (result.rows[rowIndex].kind != ZPDiffRow::Removed)
-            writeLine('+', result.rows[rowIndex].rightText);
-    }
-    return runEnd;
-}
-
-void ZPUnifiedDiffWriter::writeLine(char marker, const QString &text)
-{
-    const char *colour = marker == '-' ? kRed : marker == '+' ? kGreen : nullptr;
-    const bool isColoured = m_useColour && colour;
+    const bool isColoured = m_useColour && marker != ' ';
     if (isColoured)
-        append(colour);
+        m_pending.append(marker == '-' ? kRed : kGreen);
     m_pending.append(marker);
-    // Encode straight into the pending block, without a temporary per line.
-    const qsizetype start = m_pending.size();
-    m_pending.resize(start + m_encoder.requiredSpace(text.size()));
-    char *end = m_encoder.appendToBuffer(m_pending.data() + start, text);
-    m_pending.truncate(end - m_pending.constData());
+    m_pending.append(line);
     if (isColoured)
-        append(kReset);
+        m_pending.append(kReset);
     m_pending.append('\n');
-}
-
-void ZPUnifiedDiffWriter::append(QByteArrayView bytes)
-{
-    m_pending.append(bytes);
+    if (!endsWithLineFeed)
+        m_pending.append(kNoFinalLineFeed);
 }
 
 void ZPUnifiedDiffWriter::flushIfFull()
@@ -144,11 +278,20 @@ void ZPUnifiedDiffWriter::flush()
     if (!m_pending.isEmpty())
         m_sink(m_pending);
     m_pending.truncate(0);
+    releaseBytes();
 }
 
-QByteArray ZPUnifiedDiffWriter::range(qint64 linesBefore, qint64 count)
+void ZPUnifiedDiffWriter::releaseBytes() const
+{
+    for (const Side *side : {&m_left, &m_right}) {
+        if (side->releaseBytes)
+            side->releaseBytes();
+    }
+}
+
+QByteArray ZPUnifiedDiffWriter::range(qsizetype linesBefore, qsizetype count)
 {
     // An empty range names the line it follows, as diff does.
-    const qint64 start = count == 0 ? linesBefore : linesBefore + 1;
+    const qsizetype start = count == 0 ? linesBefore : linesBefore + 1;
     return count == 1 ? QByteArray::number(start) : QByteArray::number(start) + ',' + QByteArray::number(count);
 }

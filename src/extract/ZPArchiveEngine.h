@@ -33,7 +33,8 @@ public:
     static bool isArchiveURL(const QUrl &url);
 
     // Archive listings: ZIP central directory, ustar headers, a lone gzip
-    // member, and the archive tool (bsdtar, else GNU tar) for the rest.
+    // member, and libarchive for the rest (compressed TAR, 7z, RAR, cpio, ar,
+    // ISO images, single compressed files).
     static ZPArchiveListing listingForURL(const QUrl &url);
     static ZPArchiveListing zipListingFromData(QByteArrayView data);
     static bool looksLikeTar(QByteArrayView data);
@@ -42,9 +43,9 @@ public:
     // other byte ends the number.
     static quint64 octalFrom(QByteArrayView field, qsizetype length);
     static ZPArchiveListing gzipSingleListingFromData(QByteArrayView data, const QString &name);
+    // The listing of any format libarchive reads; its complaint, else "tar
+    // could not list this archive", when it cannot.
     static ZPArchiveListing listingUsingTarAtURL(const QUrl &url);
-    // The verbose listing of the archive tool, in the BSD or the GNU format.
-    static ZPArchiveListing listingFromToolOutput(const QString &output);
 
     // Whether a file that is neither a document, media nor an archive reads
     // as text; both read the whole file.

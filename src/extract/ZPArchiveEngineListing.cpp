@@ -1,13 +1,14 @@
 #include "extract/ZPArchiveEngine.h"
 
+#include "extract/ZPArchiveLibrary.h"
 #include "extract/ZPMappedFile.h"
 #include "extract/ZPZipReader.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QStringDecoder>
+
+
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -86,75 +87,6 @@ bool isZeroBlock(QByteArrayView block)
     return std::all_of(block.begin(), block.end(), [](char byte) { return byte == '\0'; });
 }
 
-// The leading signed decimal number of a field, as a listing's size; a
-// negative or missing number reads as 0.
-quint64 sizeField(QStringView field)
-{
-    bool isNumber = false;
-    const qlonglong value = field.toLongLong(&isNumber);
-    return isNumber && value > 0 ? quint64(value) : 0;
-}
-
-bool isYear(QStringView field)
-{
-    return field.size() == 4 && std::all_of(field.begin(), field.end(), [](QChar c) { return c.isDigit(); });
-}
-
-// "2026-01-02": a date as GNU tar prints it.
-bool isIsoDate(QStringView field)
-{
-    if (field.size() != 10 || field[4] != u'-' || field[7] != u'-')
-        return false;
-    for (const qsizetype index : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!field[index].isDigit())
-            return false;
-    }
-    return true;
-}
-
-// Where the size and the name are in one listing line.
-struct ToolLineLayout {
-    qsizetype sizeIndex = 4;
-    qsizetype nameIndex = 0;
-};
-
-ToolLineLayout layoutOf(const QList<QStringView> &fields)
-{
-    const qsizetype count = fields.size();
-    // GNU: mode, owner/group, size, date, time, name.
-    if (fields[1].contains(u'/') && isIsoDate(fields[3]) && fields[4].contains(u':'))
-        return {2, 5};
-    // BSD: mode, links, owner, group, size, month, day, time or year, name.
-    if (count >= 9 && (fields[7].contains(u':') || isYear(fields[7])))
-        return {4, 8};
-    return {4, count > 7 ? 7 : count - 1};
-}
-
-QList<QStringView> whiteSpaceSeparatedFields(QStringView line)
-{
-    QList<QStringView> fields;
-    qsizetype start = -1;
-    for (qsizetype index = 0; index <= line.size(); ++index) {
-        const bool isSpace = index == line.size() || line[index].isSpace();
-        if (isSpace && start >= 0) {
-            fields.append(line.sliced(start, index - start));
-            start = -1;
-        } else if (!isSpace && start < 0) {
-            start = index;
-        }
-    }
-    return fields;
-}
-
-QString toolPath()
-{
-    const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
-    if (!bsdtar.isEmpty())
-        return bsdtar;
-    const QFileInfo systemTar(QStringLiteral("/usr/bin/tar"));
-    return systemTar.isFile() && systemTar.isExecutable() ? systemTar.filePath() : QString();
-}
-
 // A fifo, a device or a folder: the archive tool would block on the first
 // two, so none of them is handed to it.
 bool isExistingNonRegularFile(const QString &path)
@@ -163,23 +95,112 @@ bool isExistingNonRegularFile(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
-QString decodedOutput(const QByteArray &bytes)
+QString decodedName(const char *utf8, const char *raw)
 {
-    return strictUtf8(bytes).value_or(QString::fromLatin1(bytes));
+    if (utf8)
+        return QString::fromUtf8(utf8);
+    return raw ? ZPZipReader::decodedName(QByteArrayView(raw)) : QString();
 }
 
-// The tool's first complaint: what follows it ("Error exit delayed from
-// previous errors", usage hints) only repeats that the listing failed, and a
-// message is one line wherever it is shown.
-QString firstComplaintOf(const QByteArray &standardError)
+// libarchive; listingUsingTarAtURL checks that it could be opened.
+const ZPArchiveLibrary *lib()
 {
-    const QStringList lines = decodedOutput(standardError).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            return trimmed;
+    return ZPArchiveLibrary::loaded();
+}
+
+// The library's complaint, one line; empty when it has none.
+QString complaintOf(archive *reader)
+{
+    const char *text = lib()->archive_error_string(reader);
+    if (!text)
+        return QString();
+    return QString::fromUtf8(text).section(u'\n', 0, 0).trimmed();
+}
+
+struct ArchiveReader {
+    archive *handle = lib()->archive_read_new();
+    ArchiveReader() = default;
+    ArchiveReader(const ArchiveReader &) = delete;
+    ArchiveReader &operator=(const ArchiveReader &) = delete;
+    ~ArchiveReader() { lib()->archive_read_free(handle); }
+};
+
+constexpr size_t kReadBlockBytes = 64 * 1024;
+
+ZPArchiveListing listingFailure(archive *reader)
+{
+    const QString complaint = complaintOf(reader);
+    return ZPArchiveListing::failure(complaint.isEmpty() ? QStringLiteral("tar could not list this archive") : complaint);
+}
+
+// Every entry of an archive in any format the library knows, compressed or
+// not; its headers only, entry data is skipped.
+ZPArchiveListing entriesOfArchive(const QByteArray &path, bool *isCompressedSingleFile)
+{
+    ArchiveReader reader;
+    lib()->archive_read_support_filter_all(reader.handle);
+    // Every archive format but mtree, which would take any text file for a
+    // list of entries (a compressed notes.txt among them).
+    for (const auto support : {lib()->archive_read_support_format_7zip, lib()->archive_read_support_format_ar,
+                               lib()->archive_read_support_format_cab, lib()->archive_read_support_format_cpio,
+                               lib()->archive_read_support_format_iso9660, lib()->archive_read_support_format_lha,
+                               lib()->archive_read_support_format_rar, lib()->archive_read_support_format_rar5,
+                               lib()->archive_read_support_format_tar, lib()->archive_read_support_format_warc,
+                               lib()->archive_read_support_format_xar, lib()->archive_read_support_format_zip})
+        support(reader.handle);
+    // Compressed data that holds no archive is a file compressed on its own
+    // (gzip has a reader of its own).
+    const auto isCompressedData = [&] {
+        return lib()->archive_filter_count(reader.handle) > 1 && lib()->archive_filter_code(reader.handle, 0) != ARCHIVE_FILTER_GZIP;
+    };
+    if (lib()->archive_read_open_filename(reader.handle, path.constData(), kReadBlockBytes) != ARCHIVE_OK) {
+        *isCompressedSingleFile = isCompressedData();
+        return listingFailure(reader.handle);
     }
-    return QString();
+    ZPArchiveListing listing;
+    archive_entry *entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = lib()->archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        QString name = decodedName(lib()->archive_entry_pathname_utf8(entry), lib()->archive_entry_pathname(entry));
+        const bool isDirectory = lib()->archive_entry_filetype(entry) == AE_IFDIR || name.endsWith(u'/');
+        if (name.isEmpty())
+            name = QStringLiteral("(unnamed)");
+        const la_int64_t size = lib()->archive_entry_size_is_set(entry) ? lib()->archive_entry_size(entry) : 0;
+        listing.add({name, quint64(std::max<la_int64_t>(size, 0)), isDirectory});
+    }
+    if (status != ARCHIVE_EOF) {
+        *isCompressedSingleFile = listing.entries.isEmpty() && isCompressedData();
+        return listingFailure(reader.handle);
+    }
+    if (listing.entries.isEmpty())
+        return ZPArchiveListing::failure(QStringLiteral("Archive listing was empty"));
+    listing.success = true;
+    return listing;
+}
+
+// One file compressed on its own (notes.txt.xz): listed under the file's name
+// without the compression suffix, with the size it unpacks to.
+ZPArchiveListing singleCompressedFile(const QByteArray &path, const QString &fileName)
+{
+    ArchiveReader reader;
+    lib()->archive_read_support_filter_all(reader.handle);
+    lib()->archive_read_support_format_raw(reader.handle);
+    archive_entry *entry = nullptr;
+    if (lib()->archive_read_open_filename(reader.handle, path.constData(), kReadBlockBytes) != ARCHIVE_OK
+        || lib()->archive_read_next_header(reader.handle, &entry) != ARCHIVE_OK)
+        return listingFailure(reader.handle);
+    quint64 size = 0;
+    std::vector<char> buffer(kReadBlockBytes);
+    la_ssize_t read = 0;
+    while ((read = lib()->archive_read_data(reader.handle, buffer.data(), buffer.size())) > 0)
+        size += quint64(read);
+    if (read < 0)
+        return listingFailure(reader.handle);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    ZPArchiveListing listing;
+    listing.add({dot > 0 ? fileName.first(dot) : fileName, size, false});
+    listing.success = true;
+    return listing;
 }
 
 } // namespace
@@ -334,47 +355,14 @@ ZPArchiveListing ZPArchiveEngine::gzipSingleListingFromData(QByteArrayView data,
 
 ZPArchiveListing ZPArchiveEngine::listingUsingTarAtURL(const QUrl &url)
 {
-    const QString tool = toolPath();
-    if (tool.isEmpty())
+    if (!lib())
         return ZPArchiveListing::failure(QStringLiteral("Archive tool is not available"));
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(tool, {QStringLiteral("-tvf"), url.toLocalFile()}, QIODevice::ReadOnly);
-    if (!process.waitForStarted()) {
-        const QString reason = process.errorString();
-        return ZPArchiveListing::failure(reason.isEmpty() ? QStringLiteral("Failed to launch tar") : reason);
-    }
-    process.waitForFinished(-1);
-    const QString output = decodedOutput(process.readAllStandardOutput());
-    const bool failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
-    if (failed || output.isEmpty()) {
-        const QString complaint = firstComplaintOf(process.readAllStandardError());
-        return ZPArchiveListing::failure(complaint.isEmpty() ? QStringLiteral("tar could not list this archive") : complaint);
-    }
-    return listingFromToolOutput(output);
-}
-
-ZPArchiveListing ZPArchiveEngine::listingFromToolOutput(const QString &output)
-{
-    ZPArchiveListing listing;
-    for (const QStringView rawLine : QStringView(output).split(u'\n')) {
-        const QList<QStringView> fields = whiteSpaceSeparatedFields(rawLine);
-        if (fields.size() < 6)
-            continue;
-        const ToolLineLayout layout = layoutOf(fields);
-        QStringList nameParts;
-        for (qsizetype index = layout.nameIndex; index < fields.size(); ++index)
-            nameParts.append(fields[index].toString());
-        QString name = nameParts.join(u' ');
-        if (name.isEmpty())
-            name = QStringLiteral("(unnamed)");
-        const bool isDirectory = fields[0].startsWith(u'd') || name.endsWith(u'/');
-        listing.add({name, sizeField(fields[layout.sizeIndex]), isDirectory});
-    }
-    if (listing.entries.isEmpty())
-        return ZPArchiveListing::failure(QStringLiteral("Archive listing was empty"));
-    listing.success = true;
-    return listing;
+    const QString path = url.toLocalFile();
+    const QByteArray encodedPath = QFile::encodeName(path);
+    bool isCompressedSingleFile = false;
+    const ZPArchiveListing listing = entriesOfArchive(encodedPath, &isCompressedSingleFile);
+    if (listing.success || !isCompressedSingleFile)
+        return listing;
+    const ZPArchiveListing single = singleCompressedFile(encodedPath, QFileInfo(path).fileName());
+    return single.success ? single : listing;
 }

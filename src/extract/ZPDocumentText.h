@@ -61,6 +61,31 @@ public:
     // The text to compare: none for media, archives and binary files; the
     // name of what was read ("PDF", "DOCX", "UTF-8", ...) goes to *kind.
     static std::optional<QString> plainTextFromURL(const QUrl &url, QString *kind);
+    // The same; a document that cannot be read (a damaged container, a PDF
+    // that cannot be opened) gives no text and the reason, a sentence, in
+    // *problem (left empty otherwise).
+    static std::optional<QString> plainTextFromURL(const QUrl &url, QString *kind, QString *problem);
+
+    // A ZIP-based document's text (none when it holds no paragraph), or the
+    // reason it could not be read.
+    struct Reading {
+        std::optional<QString> text;
+        QString problem;
+    };
+    // Word: the body, then footnotes and endnotes; runs' tabs and breaks as
+    // white space; neither field instructions, deleted changes nor the
+    // fallback copy of alternate content.
+    static Reading wordTextFromURL(const QUrl &url);
+    static QString wordTextFromXML(QByteArrayView xml);
+    // OpenDocument text: headings and paragraphs of office:text, without
+    // tracked changes or the authors and dates of comments.
+    static Reading openDocumentTextFromURL(const QUrl &url);
+    static std::optional<QString> flatOpenDocumentTextFromURL(const QUrl &url);
+    static QString openDocumentTextFromXML(QByteArrayView xml);
+    // EPUB chapters in file order, read one at a time; a book whose parts
+    // inflate past maxInflatedDocumentBytes is refused with a reason.
+    static Reading epubReadingFromURL(const QUrl &url);
+    static constexpr qsizetype maxInflatedDocumentBytes = qsizetype(256) << 20;
 
     // Document readers, each giving none when it cannot read the file.
     static std::optional<QString> pdfTextFromURL(const QUrl &url);

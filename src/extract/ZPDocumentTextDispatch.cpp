@@ -1,6 +1,7 @@
 #include "extract/ZPDocumentText.h"
 
 #include "extract/ZPArchiveEngine.h"
+#include "extract/ZPPdfLibrary.h"
 
 #include <QFileInfo>
 
@@ -34,48 +35,94 @@ std::optional<QString> accepted(const std::optional<QString> &text, const QStrin
     return ZPDocumentText::normalizedPlainText(*text);
 }
 
-std::optional<QString> documentText(const QUrl &url, const QString &extension, bool isDirectory, QString *kind)
+// What a reader decided: whether the dispatch stops here, and then the text
+// (none when the document could not be read, with the reason in problem).
+struct Outcome {
+    bool isDecided = false;
+    std::optional<QString> text;
+    QString problem;
+};
+
+Outcome decided(std::optional<QString> text, QString problem = QString())
 {
-    if (extension == QLatin1String("pdf") || ZPDocumentText::isUTI(url, u"com.adobe.pdf")) {
-        if (auto text = accepted(ZPDocumentText::pdfTextFromURL(url), QStringLiteral("PDF"), kind))
-            return text;
+    return {true, std::move(text), std::move(problem)};
+}
+
+bool isPdf(const QUrl &url, const QString &extension)
+{
+    if (extension == QLatin1String("pdf") || ZPDocumentText::isUTI(url, u"com.adobe.pdf"))
+        return true;
+    const std::optional<QByteArray> header = ZPArchiveEngine::headerFromURL(url, 5);
+    return header && header->startsWith("%PDF-");
+}
+
+// A PDF is never decoded as plain text: without a text layer its text is
+// empty, and one that cannot be opened has none.
+Outcome pdfOutcome(const QUrl &url, QString *kind)
+{
+    report(kind, QStringLiteral("PDF"));
+    const std::optional<QStringList> pages = ZPPdfLibrary::pageTextsOfFile(url.toLocalFile());
+    if (!pages) {
+        return decided(std::nullopt, QStringLiteral("The PDF could not be opened: it is damaged, locked with a "
+                                                    "password, or the PDF reader is not installed."));
     }
+    QStringList kept;
+    for (const QString &page : *pages) {
+        if (!page.isEmpty())
+            kept.append(page);
+    }
+    return decided(ZPDocumentText::normalizedPlainText(kept.join(u'\n')));
+}
+
+// A ZIP-based document: its text, an empty text when it holds none, or no text
+// and the reason when the container cannot be read.
+Outcome containerOutcome(const QString &kindName, const ZPDocumentText::Reading &reading, QString *kind)
+{
+    report(kind, kindName);
+    if (!reading.problem.isEmpty())
+        return decided(std::nullopt, reading.problem);
+    return decided(ZPDocumentText::normalizedPlainText(reading.text.value_or(QString())));
+}
+
+Outcome documentText(const QUrl &url, const QString &extension, bool isDirectory, QString *kind)
+{
+    if (!isDirectory && isPdf(url, extension))
+        return pdfOutcome(url, kind);
     if (extension == QLatin1String("pages") || ZPDocumentText::isUTI(url, u"com.apple.iwork.pages.pages")) {
         if (auto text = accepted(ZPDocumentText::pagesTextFromURL(url, isDirectory), QStringLiteral("Pages"), kind))
-            return text;
+            return decided(text);
     }
     if (ZPDocumentText::isHTMLURL(url) || extension == QLatin1String("webarchive")) {
         const bool isWebArchive = extension == QLatin1String("webarchive");
         report(kind, isWebArchive ? QStringLiteral("Web Archive") : QStringLiteral("HTML"));
-        return ZPDocumentText::normalizedPlainText(ZPDocumentText::htmlTextFromURL(url).value_or(QString()));
+        return decided(ZPDocumentText::normalizedPlainText(ZPDocumentText::htmlTextFromURL(url).value_or(QString())));
     }
     QString readerKind;
     if (auto text = nonEmpty(ZPDocumentText::attributedTextFromURL(url, extension, &readerKind))) {
         report(kind, readerKind.isEmpty() ? extension.toUpper() : readerKind);
-        return ZPDocumentText::normalizedPlainText(*text);
+        return decided(ZPDocumentText::normalizedPlainText(*text));
     }
-    if (isOneOf(extension, {"docx", "dotx", "docm"})) {
-        const auto text = ZPDocumentText::officeXMLTextFromURL(url, QStringLiteral("word/document.xml"),
-                                                              QStringLiteral("w:p"), QStringLiteral("w:t"));
-        if (auto read = accepted(text, QStringLiteral("DOCX"), kind))
-            return read;
+    if (isOneOf(extension, {"docx", "dotx", "docm"}))
+        return containerOutcome(QStringLiteral("DOCX"), ZPDocumentText::wordTextFromURL(url), kind);
+    if (extension == QLatin1String("fodt")) {
+        if (auto text = accepted(ZPDocumentText::flatOpenDocumentTextFromURL(url), QStringLiteral("ODT"), kind))
+            return decided(text);
     }
-    if (isOneOf(extension, {"odt", "ott", "fodt"})) {
-        const auto text = ZPDocumentText::officeXMLTextFromURL(url, QStringLiteral("content.xml"),
-                                                              QStringLiteral("text:p"), std::nullopt);
-        if (auto read = accepted(text, QStringLiteral("ODT"), kind))
-            return read;
-    }
-    if (extension == QLatin1String("epub")) {
-        if (auto text = accepted(ZPDocumentText::epubTextFromURL(url), QStringLiteral("EPUB"), kind))
-            return text;
-    }
-    return std::nullopt;
+    if (isOneOf(extension, {"odt", "ott"}))
+        return containerOutcome(QStringLiteral("ODT"), ZPDocumentText::openDocumentTextFromURL(url), kind);
+    if (extension == QLatin1String("epub"))
+        return containerOutcome(QStringLiteral("EPUB"), ZPDocumentText::epubReadingFromURL(url), kind);
+    return {};
 }
 
 } // namespace
 
 std::optional<QString> ZPDocumentText::plainTextFromURL(const QUrl &url, QString *kind)
+{
+    return plainTextFromURL(url, kind, nullptr);
+}
+
+std::optional<QString> ZPDocumentText::plainTextFromURL(const QUrl &url, QString *kind, QString *problem)
 {
     if (url.isEmpty())
         return std::nullopt;
@@ -89,8 +136,12 @@ std::optional<QString> ZPDocumentText::plainTextFromURL(const QUrl &url, QString
     }
     const QFileInfo info(url.toLocalFile());
     const QString extension = info.suffix().toLower();
-    if (std::optional<QString> text = documentText(url, extension, info.isDir(), kind))
-        return text;
+    Outcome outcome = documentText(url, extension, info.isDir(), kind);
+    if (outcome.isDecided) {
+        if (problem)
+            *problem = outcome.problem;
+        return outcome.text;
+    }
     QString encoding;
     const std::optional<QString> text = decodedPlainFileAtURL(url, &encoding);
     if (!text)

@@ -12,6 +12,11 @@ std::optional<QString> ZPDocumentText::htmlTextFromURL(const QUrl &url)
         if (text && !text->isEmpty())
             return text;
     }
+    {
+        const ZPMappedFile file(url);
+        if (std::optional<QString> declared = ZPHtmlText::decodedInDeclaredCharset(file.bytes()))
+            return ZPHtmlText::plainTextFromHTML(*declared);
+    }
     const std::optional<QString> html = decodedPlainFileAtURL(url, nullptr);
     if (!html || html->isEmpty())
         return std::nullopt;

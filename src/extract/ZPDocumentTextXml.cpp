@@ -31,13 +31,6 @@ std::optional<QString> strictUtf8(QByteArrayView bytes)
     return text;
 }
 
-bool isEpubChapterName(const QString &name)
-{
-    const QString lowered = name.toLower();
-    return lowered.endsWith(QLatin1String(".xhtml")) || lowered.endsWith(QLatin1String(".html"))
-           || lowered.endsWith(QLatin1String(".htm"));
-}
-
 } // namespace
 
 qsizetype ZPDocumentText::xmlReferenceLength(QStringView text, QStringView *replacement)
@@ -150,16 +143,5 @@ std::optional<QString> ZPDocumentText::officeXMLTextFromURL(const QUrl &url, con
 
 std::optional<QString> ZPDocumentText::epubTextFromURL(const QUrl &url)
 {
-    QStringList chapters;
-    for (const QByteArray &chapter : zipEntriesFromURL(url, isEpubChapterName)) {
-        const std::optional<QString> markup = strictUtf8(chapter);
-        if (!markup)
-            continue;
-        const QString text = unescapeXML(stripXMLTags(*markup)).trimmed();
-        if (!text.isEmpty())
-            chapters.append(text);
-    }
-    if (chapters.isEmpty())
-        return std::nullopt;
-    return chapters.join(u'\n');
+    return epubReadingFromURL(url).text;
 }

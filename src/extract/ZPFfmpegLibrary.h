@@ -35,6 +35,7 @@ public:
     X(av_stream_get_side_data)                                                                                        \
     X(av_get_exact_bits_per_sample)                                                                                   \
     X(av_dict_get)                                                                                                    \
+    X(avcodec_descriptor_get)                                                                                         \
     X(avformat_find_stream_info)
 
 #define ZP_FFMPEG_MEMBER(name) decltype(&::name) name = nullptr;

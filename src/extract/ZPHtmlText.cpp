@@ -2,6 +2,7 @@
 
 #include "extract/ZPDocumentText.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <plist/plist.h>
@@ -14,6 +15,8 @@ namespace {
 
 // The largest code point Unicode defines.
 constexpr quint32 kMaxCodePoint = 0x10FFFF;
+// How far into a page its character set declaration is looked for.
+constexpr qsizetype kCharsetProbeBytes = 4096;
 // libplist takes a 32-bit length; larger files are not web archives we read.
 constexpr qsizetype kMaxWebArchiveBytes = std::numeric_limits<uint32_t>::max();
 
@@ -344,6 +347,29 @@ QString ZPHtmlText::stringFromUnicodeCodePoint(quint32 codePoint)
         return QString();
     const char32_t character = codePoint;
     return QString::fromUcs4(&character, 1);
+}
+
+std::optional<QString> ZPHtmlText::decodedInDeclaredCharset(QByteArrayView page)
+{
+    static const QByteArrayView marks[] = {"\xEF\xBB\xBF", "\xFE\xFF", "\xFF\xFE"};
+    if (std::any_of(std::begin(marks), std::end(marks), [&](QByteArrayView mark) { return page.startsWith(mark); }))
+        return std::nullopt;
+    // Browsers look for the declaration in the first 1,024 bytes; pages with a
+    // long head are given a little more.
+    const QString head = QString::fromLatin1(page.first(std::min<qsizetype>(page.size(), kCharsetProbeBytes)));
+    static const QRegularExpression declaration(
+        QStringLiteral("<meta[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declaration.match(head);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString charset = match.captured(1).toLower();
+    if (charset == QLatin1String("utf-8") || charset == QLatin1String("utf8"))
+        return std::nullopt;
+    QStringDecoder decoder(charset.toLatin1().constData());
+    if (!decoder.isValid())
+        return std::nullopt;
+    return decoder.decode(page);
 }
 
 std::optional<QString> ZPHtmlText::textFromWebArchiveData(QByteArrayView bytes)

@@ -16,6 +16,10 @@ public:
     static QString unescapeHTMLEntities(const QString &text);
     // Empty for 0, for surrogates and for values above U+10FFFF.
     static QString stringFromUnicodeCodePoint(quint32 codePoint);
+    // The page decoded in the character set it declares (<meta charset> or
+    // the http-equiv form) in its first kilobytes; none when it has a
+    // byte-order mark, declares none, declares UTF-8 or one Qt cannot decode.
+    static std::optional<QString> decodedInDeclaredCharset(QByteArrayView page);
     // The main page of a saved web archive (a binary or XML property list),
     // as text; none when the bytes are not a web archive.
     static std::optional<QString> textFromWebArchiveData(QByteArrayView bytes);

@@ -4,7 +4,11 @@
 // the caller.
 #include "extract/ZPMediaMetadata.h"
 
+#include "core/ZPFormat.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QHash>
 
 #include "extract/ZPFfmpegLibrary.h"
@@ -271,11 +275,27 @@ std::optional<QString> displayedSize(const AVStream &stream)
     return QStringLiteral("%1 \u00d7 %2").arg(QString::number(shownWidth, 'f', 0), QString::number(shownHeight, 'f', 0));
 }
 
+// The stream's frame rate; none when the only rate there is is the
+// container's time base (ASF and FLV give 1000 for streams without one).
 std::optional<double> frameRate(const AVStream &stream)
 {
     if (const std::optional<double> average = positive(av_q2d(stream.avg_frame_rate)))
         return average;
+    if (av_cmp_q(stream.r_frame_rate, av_inv_q(stream.time_base)) == 0)
+        return std::nullopt;
     return positive(av_q2d(stream.r_frame_rate));
+}
+
+// The codec's four-character code as shown, else the codec's own name
+// ("Windows Media Audio 2", "FLV / Sorenson Spark") for codecs that have none.
+std::optional<QString> codecName(const AVCodecParameters &parameters)
+{
+    if (std::optional<QString> code = ZPMediaMetadata::fourCC(codeOfStream(parameters)))
+        return code;
+    const AVCodecDescriptor *descriptor = ffmpeg().avcodec_descriptor_get(parameters.codec_id);
+    if (!descriptor)
+        return std::nullopt;
+    return QString::fromUtf8(descriptor->long_name ? descriptor->long_name : descriptor->name);
 }
 
 void addVideoStream(const AVStream &stream, ZPMediaMetadata::Map &map)
@@ -285,7 +305,7 @@ void addVideoStream(const AVStream &stream, ZPMediaMetadata::Map &map)
     if (const std::optional<double> rate = frameRate(stream))
         ZPMediaMetadata::set(map, QStringLiteral("Frame rate"), QString::number(*rate, 'f', 2) + QStringLiteral(" fps"));
     ZPMediaMetadata::set(map, QStringLiteral("Video bit rate"), ZPMediaMetadata::formatBitRate(double(parameters.bit_rate)));
-    ZPMediaMetadata::set(map, QStringLiteral("Video codec"), ZPMediaMetadata::fourCC(codeOfStream(parameters)));
+    ZPMediaMetadata::set(map, QStringLiteral("Video codec"), codecName(parameters));
     if (const std::optional<QString> primaries = primariesName(parameters.color_primaries))
         ZPMediaMetadata::set(map, QStringLiteral("Color space"), ZPMediaMetadata::colorName(*primaries));
     ZPMediaMetadata::set(map, QStringLiteral("Transfer function"), transferName(parameters.color_trc));
@@ -303,7 +323,7 @@ void addAudioStream(const AVStream &stream, ZPMediaMetadata::Map &map)
 {
     const AVCodecParameters &parameters = *stream.codecpar;
     ZPMediaMetadata::set(map, QStringLiteral("Audio bit rate"), ZPMediaMetadata::formatBitRate(double(parameters.bit_rate)));
-    ZPMediaMetadata::set(map, QStringLiteral("Audio codec"), ZPMediaMetadata::fourCC(codeOfStream(parameters)));
+    ZPMediaMetadata::set(map, QStringLiteral("Audio codec"), codecName(parameters));
     ZPMediaMetadata::set(map, QStringLiteral("Sample rate"), ZPMediaMetadata::formatSampleRate(parameters.sample_rate));
     ZPMediaMetadata::set(map, QStringLiteral("Channels"), ZPMediaMetadata::formatChannels(parameters.ch_layout.nb_channels));
     const int bits = bitsPerSample(parameters);
@@ -346,6 +366,31 @@ const QHash<QString, QString> &labelsOfTags()
     return labels;
 }
 
+bool isZeroDate(const QDateTime &date)
+{
+    // Muxers write the epoch, or the QuickTime epoch of 1904, for "no date".
+    const QDate day = date.toUTC().date();
+    return day == QDate(1970, 1, 1) || day == QDate(1904, 1, 1);
+}
+
+// A date tag as every other date is shown when it is a complete date
+// ("2010-01-26", "2010-01-26T10:00:00.000000Z"), as given when it is not
+// ("2008"), and nothing for a container's zero date.
+QString shownTagDate(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    static const QRegularExpression dayOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (dayOnly.match(trimmed).hasMatch()) {
+        const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+        if (day.isValid())
+            return ZPFormat::formatDate(QDateTime(day, QTime(0, 0)));
+    }
+    const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (moment.isValid())
+        return isZeroDate(moment) ? QString() : ZPFormat::formatDate(moment.toLocalTime());
+    return trimmed;
+}
+
 } // namespace
 
 void ZPMediaMetadata::addAVAssetForURL(const QUrl &url, Map &map)
@@ -376,7 +421,9 @@ void ZPMediaMetadata::addMetadataItems(const QList<MetadataItem> &items, Map &ma
 {
     for (const MetadataItem &item : items) {
         const QString label = labelsOfTags().value(item.first.toLower());
-        if (!label.isEmpty())
+        if (label == QLatin1String("Content created"))
+            set(map, label, shownTagDate(item.second));
+        else if (!label.isEmpty())
             set(map, label, item.second);
     }
 }

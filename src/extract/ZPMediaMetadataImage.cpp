@@ -10,6 +10,9 @@
 #include <QMimeDatabase>
 
 #include <exiv2/exiv2.hpp>
+#include <tiffio.h>
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <memory>
@@ -33,13 +36,26 @@ constexpr long kPhotometricCIELab = 8;
 // overflow a long.
 constexpr double kLargestWholeTag = 9e15;
 
-void quietenExiv2Once()
+// The image readers' libraries say nothing on standard error: libtiff (under
+// Qt's TIFF reader) warns of every tag it does not know, Exiv2 of every odd
+// directory; what matters reaches the user as missing rows.
+void quietenImageLibrariesOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // libtiff is opened here, as Qt's TIFF reader will open it, rather
+        // than at every start of the program.
+        if (void *libtiff = ::dlopen("libtiff.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            for (const char *setter : {"TIFFSetWarningHandler", "TIFFSetErrorHandler"}) {
+                if (const auto set = reinterpret_cast<decltype(&::TIFFSetWarningHandler)>(::dlsym(libtiff, setter)))
+                    set(nullptr);
+            }
+        }
         // Nothing is logged; the XMP toolkit must be set up before threads share it.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
+        // HEIF, AVIF and CR3 photos are read only once the BMFF reader is on.
+        Exiv2::enableBMFF(true);
     });
 }
 
@@ -236,6 +252,18 @@ std::optional<QString> profileNameOf(Exiv2::Image &image)
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
+// An ISO media file whose major brand is a still picture's (HEIF, AVIF,
+// Canon CR3), not a video's.
+bool isPictureBrand(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    static const QList<QByteArray> brands = {"heic", "heix", "heim", "heis", "mif1", "msf1", "avif", "avis", "crx "};
+    return head.size() == 12 && head.sliced(4, 4) == "ftyp" && brands.contains(head.sliced(8, 4));
+}
+
 struct Exiv2Values {
     QString mimeType;
     QSize pixelSize;
@@ -244,14 +272,19 @@ struct Exiv2Values {
 // Adds what Exiv2 reads; none when it does not know the file.
 std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &properties)
 {
-    quietenExiv2Once();
+    quietenImageLibrariesOnce();
     try {
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false).release());
         // Exiv2 also knows video containers; their parsers are left to the
         // bounded audio/video reader (one of them hangs on a damaged MP4).
         if (!image || !QString::fromStdString(image->mimeType()).startsWith(QLatin1String("image/")))
             return std::nullopt;
+        // The BMFF reader calls every ISO media file "image/generic" until it
+        // has read it; only the brands of pictures are read.
+        if (image->mimeType() == "image/generic" && !isPictureBrand(path))
+            return std::nullopt;
         image->readMetadata();
+        const QString mimeType = QString::fromStdString(image->mimeType());
         const Exiv2::ExifData &exif = image->exifData();
         insertResolution(properties, exif);
         insertTiffLayout(properties, exif);
@@ -260,7 +293,7 @@ std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &
         properties.insert(ZPImageProperty::tiffDictionary, tiffDictionary(exif));
         properties.insert(ZPImageProperty::exifDictionary, exifDictionary(exif));
         properties.insert(ZPImageProperty::gpsDictionary, gpsDictionary(exif));
-        return Exiv2Values{QString::fromStdString(image->mimeType()), QSize(image->pixelWidth(), image->pixelHeight())};
+        return Exiv2Values{mimeType, QSize(image->pixelWidth(), image->pixelHeight())};
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -430,6 +463,7 @@ void addCameraSettings(const QVariantMap &exif, ZPMediaMetadata::Map &map)
 
 void ZPMediaMetadata::addImageIOForURL(const QUrl &url, Map &map)
 {
+    quietenImageLibrariesOnce();
     const QString path = url.toLocalFile();
     QVariantMap properties;
     QImageReader reader(path);

@@ -13,13 +13,16 @@ struct PdfReader {
     PageTextsOfData ofData = nullptr;
 };
 
+// The text reader module, on poppler's C++ interface (ZPPdfTextModule).
+constexpr QLatin1StringView kTextModule("libzephyne_pdftext.so");
+
 QStringList moduleCandidates()
 {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    return {programFolder + QStringLiteral("/libzephyne_pdfreader.so"),
-            programFolder + QStringLiteral("/../lib/zephyne/libzephyne_pdfreader.so"),
-            programFolder + QStringLiteral("/../lib64/zephyne/libzephyne_pdfreader.so"),
-            programFolder + QStringLiteral("/../lib/x86_64-linux-gnu/zephyne/libzephyne_pdfreader.so")};
+    return {programFolder + u'/' + kTextModule,
+            programFolder + QStringLiteral("/../lib/zephyne/") + kTextModule,
+            programFolder + QStringLiteral("/../lib64/zephyne/") + kTextModule,
+            programFolder + QStringLiteral("/../lib/x86_64-linux-gnu/zephyne/") + kTextModule};
 }
 
 const PdfReader &reader()

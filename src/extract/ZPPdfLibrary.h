@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// The PDF reader module (libzephyne_pdfreader.so), opened the first time a
-// PDF is read: beside the running program in a build, in lib/zephyne of the
+// The PDF text reader module (libzephyne_pdftext.so), opened the first time
+// a PDF's text is read: beside the running program in a build, in lib/zephyne of the
 // installation prefix once installed.
 class ZPPdfLibrary
 {

@@ -29,6 +29,9 @@ const QSet<QByteArray> &skippedDestinations()
         "mmathPr", "pgdsctbl", "userprops", "revtbl", "filetbl", "bkmkstart", "bkmkend", "private",
         "nonshppict", "shpinst", "objdata", "blipuid", "template", "operator", "author", "title",
         "subject", "keywords", "comment", "doccomm", "company", "category", "wgrffmtfilter", "pn",
+        // The plain-table copy of nested tables, for readers that show no
+        // nesting; the nested cells themselves are read.
+        "nonesttables",
     };
     return names;
 }
@@ -67,7 +70,8 @@ public:
 
     QString run()
     {
-        while (m_position < m_rtf.size()) {
+        // The document ends with its outermost group; bytes after it are not text.
+        while (m_position < m_rtf.size() && !m_isDocumentClosed) {
             const char byte = m_rtf[m_position++];
             switch (byte) {
             case '{': beginGroup(); break;
@@ -105,6 +109,7 @@ private:
         m_isAtGroupStart = false;
         if (!m_groups.isEmpty())
             m_groups.removeLast();
+        m_isDocumentClosed = m_groups.isEmpty();
         m_pendingSkip = 0;
     }
 
@@ -265,6 +270,7 @@ private:
     int m_pendingSkip = 0;
     bool m_isStarred = false;       // "\*" opened the current group
     bool m_isAtGroupStart = false;  // nothing but "\*" read since the last "{"
+    bool m_isDocumentClosed = false;
 };
 
 } // namespace

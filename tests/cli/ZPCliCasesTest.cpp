@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/ZPPrinters.h"
@@ -12,7 +13,8 @@
 //   args         the arguments, one per line; {in} is the case's input folder
 //                (cases/NAME/in), {tmp} a fresh temporary folder
 //   exit         the expected exit status
-//   stdout       the expected standard output, exactly ({in} stands for the input folder)
+//   stdout       the expected standard output, exactly ({in} stands for the input folder,
+//                {time} for a patch header's timestamp)
 //   stdout.json  or the expected JSON document, compared as parsed values
 //   stderr       the expected standard error, exactly (optional)
 namespace {
@@ -53,8 +55,12 @@ TEST_P(ZPCliCase, prints_and_exits_as_expected)
     const auto expand = [&](QString text) {
         return text.replace(QStringLiteral("{in}"), inputFolder).replace(QStringLiteral("{tmp}"), scratch.path());
     };
+    static const QRegularExpression timestamp(QStringLiteral("\t\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{9} [+-]\\d{4}$"),
+                                              QRegularExpression::MultilineOption);
     const auto collapse = [&](QString text) {
-        return text.replace(inputFolder, QStringLiteral("{in}")).replace(scratch.path(), QStringLiteral("{tmp}"));
+        return text.replace(inputFolder, QStringLiteral("{in}"))
+            .replace(scratch.path(), QStringLiteral("{tmp}"))
+            .replace(timestamp, QStringLiteral("\t{time}"));
     };
 
     QStringList arguments;

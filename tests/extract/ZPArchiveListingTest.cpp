@@ -3,15 +3,62 @@
 #include "support/ZPTempTree.h"
 #include "support/ZPZipBuilder.h"
 
-#include <QProcess>
 #include <QFile>
-#include <QStandardPaths>
+
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+struct ArchiveItem {
+    QByteArray name;
+    QByteArray data;
+    bool isDirectory;
+};
+
+void writeArchive(const QString &path, int format, int filter, const QList<ArchiveItem> &items)
+{
+    archive *writer = archive_write_new();
+    archive_write_set_format(writer, format);
+    archive_write_add_filter(writer, filter);
+    ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(path).constData()), ARCHIVE_OK)
+        << archive_error_string(writer);
+    for (const ArchiveItem &item : items) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, item.name.constData());
+        archive_entry_set_filetype(entry, item.isDirectory ? AE_IFDIR : AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, item.data.size());
+        archive_entry_set_uname(entry, "John Doe");
+        archive_entry_set_gname(entry, "Domain Users");
+        archive_entry_set_mtime(entry, 1262304000, 0);
+        archive_write_header(writer, entry);
+        archive_write_data(writer, item.data.constData(), size_t(item.data.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
+
+void writeCompressed(const QString &path, int filter, const QByteArray &data)
+{
+    archive *writer = archive_write_new();
+    archive_write_set_format_raw(writer);
+    archive_write_add_filter(writer, filter);
+    ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(path).constData()), ARCHIVE_OK)
+        << archive_error_string(writer);
+    archive_entry *entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_write_header(writer, entry);
+    archive_write_data(writer, data.constData(), size_t(data.size()));
+    archive_entry_free(entry);
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
 
 QByteArray tarHeader(const QByteArray &name, const QByteArray &sizeField, char type,
                      const QByteArray &prefix = QByteArray())
@@ -157,45 +204,6 @@ TEST(ZPGzipListing, one_entry_named_after_the_file_or_the_header)
               QStringLiteral("GZIP file is too small"));
 }
 
-struct ToolLineCase {
-    const char *name;
-    const char *output;
-    const char *entryName;
-    quint64 size;
-    bool isDirectory;
-};
-
-class ZPToolOutput : public ::testing::TestWithParam<ToolLineCase> {};
-
-TEST_P(ZPToolOutput, parses_one_line)
-{
-    const ZPArchiveListing listing = ZPArchiveEngine::listingFromToolOutput(QString::fromUtf8(GetParam().output));
-    ASSERT_TRUE(listing.success);
-    ASSERT_EQ(listing.entries.size(), 1);
-    EXPECT_EQ(listing.entries[0], (ZPArchiveEntry{QString::fromUtf8(GetParam().entryName), GetParam().size,
-                                                  GetParam().isDirectory}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZPToolOutput,
-    ::testing::Values(
-        ToolLineCase{"bsd_time_of_day", "-rw-r--r--  0 user staff 1234 Jan  2 10:30 dir/my file.txt\n",
-                     "dir/my file.txt", 1234, false},
-        ToolLineCase{"bsd_year_for_old_entries", "-rw-r--r--  0 root root 2 Jan  1  2020 ./b.txt", "./b.txt", 2, false},
-        ToolLineCase{"bsd_directory", "drwxr-xr-x  0 root root 0 Dec 16 06:54 ./dir/", "./dir/", 0, true},
-        ToolLineCase{"gnu_format", "-rw-r--r-- root/root         3 2026-12-16 06:54 ./dir/my  file.txt",
-                     "./dir/my file.txt", 3, false},
-        ToolLineCase{"seven_fields_start_the_name_at_the_last", "-rw-r--r-- 1 u g 10 Jan name", "name", 10, false},
-        ToolLineCase{"negative_size_reads_as_zero", "-rw-r--r--\t0 u g -5 Jan 2 10:30 x", "x", 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(ZPToolOutput, lines_without_enough_fields_give_an_empty_listing)
-{
-    const ZPArchiveListing listing = ZPArchiveEngine::listingFromToolOutput(QStringLiteral("a b c\n\n  \nx y z w v\n"));
-    EXPECT_FALSE(listing.success);
-    EXPECT_EQ(listing.errorMessage, QStringLiteral("Archive listing was empty"));
-}
-
 TEST(ZPArchiveListing, no_file_selected)
 {
     EXPECT_EQ(ZPArchiveEngine::listingForURL(QUrl()).errorMessage, QStringLiteral("No file selected"));
@@ -210,21 +218,57 @@ TEST(ZPArchiveListing, zip_and_tar_are_read_without_the_tool)
     EXPECT_EQ(namesOf(ZPArchiveEngine::listingForURL(tar)), QStringList{"t.txt"});
 }
 
-TEST(ZPArchiveListing, compressed_tar_goes_to_the_tool)
+struct LibraryCase {
+    const char *name;
+    const char *fileName;
+    int format;
+    int filter;
+};
+
+class ZPLibraryListing : public ::testing::TestWithParam<LibraryCase> {};
+
+// Archives the library reads in every format and compression, with owner
+// names that hold a space: names, sizes and folders come from the headers.
+TEST_P(ZPLibraryListing, lists_names_sizes_and_folders)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty())
-        GTEST_SKIP() << "bsdtar is not installed";
     ZPTempTree tree;
-    tree.write("src/dir/file one.txt", "12345");
-    const QString archive = tree.path("pack.tar.gz");
-    QProcess tar;
-    tar.start(QStringLiteral("bsdtar"), {QStringLiteral("-czf"), archive, QStringLiteral("-C"), tree.path("src"),
-                                          QStringLiteral("dir")});
-    ASSERT_TRUE(tar.waitForFinished());
-    const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(archive));
+    const QString path = tree.path(GetParam().fileName);
+    writeArchive(path, GetParam().format, GetParam().filter,
+                 {{"dir/", {}, true}, {"dir/file one.txt", "12345", false}, {"b.bin", QByteArray(700, 'x'), false}});
+    const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(path));
     ASSERT_TRUE(listing.success) << listing.errorMessage.toStdString();
-    EXPECT_EQ(namesOf(listing), (QStringList{"dir/", "dir/file one.txt"}));
-    EXPECT_EQ(listing.totalBytes, 5u);
+    // Entries in name order: 7z stores folders after files.
+    QList<ZPArchiveEntry> entries = listing.entries;
+    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
+    EXPECT_EQ(entries, (QList<ZPArchiveEntry>{{QStringLiteral("b.bin"), 700, false},
+                                              {QStringLiteral("dir/"), 0, true},
+                                              {QStringLiteral("dir/file one.txt"), 5, false}}));
+    EXPECT_EQ(listing.totalBytes, 705u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZPLibraryListing,
+    ::testing::Values(LibraryCase{"gnu_tar_gz", "pack.tar.gz", ARCHIVE_FORMAT_TAR_GNUTAR, ARCHIVE_FILTER_GZIP},
+                      LibraryCase{"pax_tar_xz", "pack.tar.xz", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_XZ},
+                      LibraryCase{"ustar_bz2", "pack.tbz2", ARCHIVE_FORMAT_TAR_USTAR, ARCHIVE_FILTER_BZIP2},
+                      LibraryCase{"ustar_zstd", "pack.tar.zst", ARCHIVE_FORMAT_TAR_USTAR, ARCHIVE_FILTER_ZSTD},
+                      LibraryCase{"v7_tar_without_magic", "old.tar", ARCHIVE_FORMAT_TAR, ARCHIVE_FILTER_NONE},
+                      LibraryCase{"seven_zip", "pack.7z", ARCHIVE_FORMAT_7ZIP, ARCHIVE_FILTER_NONE},
+                      LibraryCase{"cpio", "pack.cpio", ARCHIVE_FORMAT_CPIO_POSIX, ARCHIVE_FILTER_NONE}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZPArchiveListing, single_compressed_files_are_listed_as_the_file_inside)
+{
+    ZPTempTree tree;
+    for (const auto &[fileName, filter] : {std::pair{"notes.txt.xz", ARCHIVE_FILTER_XZ},
+                                           std::pair{"notes.txt.bz2", ARCHIVE_FILTER_BZIP2},
+                                           std::pair{"notes.txt.zst", ARCHIVE_FILTER_ZSTD}}) {
+        const QString path = tree.path(fileName);
+        writeCompressed(path, filter, QByteArray(3000, 'n'));
+        const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(QUrl::fromLocalFile(path));
+        ASSERT_TRUE(listing.success) << fileName << ": " << listing.errorMessage.toStdString();
+        EXPECT_EQ(listing.entries, (QList<ZPArchiveEntry>{{QStringLiteral("notes.txt"), 3000, false}})) << fileName;
+    }
 }
 
 TEST(ZPArchiveListing, lone_gzip_member_when_the_tool_fails)
@@ -245,9 +289,8 @@ TEST(ZPArchiveListing, the_first_reader_message_wins_when_everything_fails)
     EXPECT_EQ(ZPArchiveEngine::listingForURL(empty).errorMessage, QStringLiteral("ZIP contains no listable files"));
 }
 
-// Some text files make the tool guess another format and complain over
-// several lines; the message keeps the first.
-TEST(ZPArchiveListing, the_tools_complaint_is_one_line)
+// Whatever the library makes of a text file, its complaint is one line.
+TEST(ZPArchiveListing, the_librarys_complaint_is_one_line)
 {
     ZPTempTree tree;
     for (const char *content : {"hello\n", "one\ntwo three\n#comment\n", "\x01\x02 binary \xff\xfe"}) {

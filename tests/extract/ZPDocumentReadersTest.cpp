@@ -160,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                 u"link"},
         RtfCase{"escaped_braces_and_tabs", "{\\rtf1 \\{a\\}\\tab b\\line c}", u"{a}\tb\nc"},
         RtfCase{"binary_data_is_skipped", "{\\rtf1 a\\bin3 xyzb}", u"ab"},
-        RtfCase{"unbalanced_groups_do_not_stop_reading", "{\\rtf1 a}}}b{", u"ab"}),
+        RtfCase{"bytes_after_the_closing_brace_are_not_text", "{\\rtf1 a}}}b{", u"a"},
+        RtfCase{"junk_after_the_document", "{\\rtf1{\\b body}\\par}\r\nleftover bytes\\par", u"body\n"},
+        RtfCase{"nested_cells_without_their_plain_copy",
+                "{\\rtf1 a\\nestcell{\\nonesttables b\\cell}c\\cell\\row}", u"ac\t\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ZPRtfReader, other_data_is_declined)

@@ -154,3 +154,26 @@ TEST(ZPHtmlText, web_archive_without_main_resource_is_read_as_html_text)
     EXPECT_FALSE(ZPDocumentText::textFromWebArchiveURL(url).has_value());
     EXPECT_EQ(ZPDocumentText::htmlTextFromURL(url), QStringLiteral("Otherx\nBody"));
 }
+
+// A page without a byte-order mark is read in the character set it declares.
+TEST(ZPHtmlText, the_declared_character_set_is_honoured)
+{
+    ZPTempTree tree;
+    const QByteArray greeting("\xCF\xF0\xE8\xE2\xE5\xF2", 6);  // "Привет" in windows-1251
+    struct CharsetCase {
+        const char *fileName;
+        QByteArray page;
+        QString text;
+    };
+    const QString cyrillic = QString::fromUtf16(u"\u041F\u0440\u0438\u0432\u0435\u0442");
+    for (const CharsetCase &page :
+         {CharsetCase{"meta.html", "<html><head><meta charset=\"windows-1251\"></head><body>" + greeting + "</body></html>", cyrillic},
+          CharsetCase{"equiv.htm",
+                      "<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1251\">"
+                      "</head><body>" + greeting + "</body></html>", cyrillic},
+          CharsetCase{"utf8.html", "<meta charset=\"utf-8\"><p>caf\xC3\xA9</p>", QString::fromUtf16(u"caf\u00E9")},
+          CharsetCase{"unknown.html", "<meta charset=\"no-such-set\"><p>caf\xE9</p>", QString::fromUtf16(u"caf\u00E9")}}) {
+        const QUrl url = QUrl::fromLocalFile(tree.write(page.fileName, page.page));
+        EXPECT_EQ(ZPDocumentText::htmlTextFromURL(url).value_or(QString()).trimmed(), page.text) << page.fileName;
+    }
+}

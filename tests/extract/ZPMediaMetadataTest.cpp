@@ -178,7 +178,8 @@ TEST(MediaRows, video_shows_its_streams_colour_and_tags)
     EXPECT_EQ(valueOf(rows, QStringLiteral("Sample rate")), QStringLiteral("48.0 kHz"));
     EXPECT_EQ(valueOf(rows, QStringLiteral("Channels")), QStringLiteral("Mono"));
     EXPECT_EQ(valueOf(rows, QStringLiteral("Title")), QStringLiteral("Blue Clip"));
-    EXPECT_TRUE(valueOf(rows, QStringLiteral("Content created")).startsWith(QStringLiteral("2022-03-04T05:06:07")));
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Content created")),
+              ZPFormat::formatDate(QDateTime(QDate(2022, 3, 4), QTime(5, 6, 7), Qt::UTC).toLocalTime()));
     EXPECT_EQ(valueOf(rows, QStringLiteral("GPS")), QStringLiteral("\u2014"));
     EXPECT_LT(labels.indexOf(QStringLiteral("Dimensions")), labels.indexOf(QStringLiteral("Frame rate")));
     EXPECT_LT(labels.indexOf(QStringLiteral("Video bit rate")), labels.indexOf(QStringLiteral("Audio codec")));
@@ -231,7 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"mp3_codec", "song.mp3", "Audio codec", "MP3"},
                       CodecCase{"mp3_rate", "song.mp3", "Sample rate", "22.1 kHz"},
                       CodecCase{"mp3_album", "song.mp3", "Album", "Fixtures"},
-                      CodecCase{"mp3_year", "song.mp3", "Content created", "2019"}),
+                      CodecCase{"mp3_year", "song.mp3", "Content created", "2019"},
+                      CodecCase{"wmv_video_codec", "clip.wmv", "Video codec", "WMV2"},
+                      CodecCase{"wmv_audio_codec", "clip.wmv", "Audio codec", "Windows Media Audio 2"},
+                      CodecCase{"wma_codec", "tone.wma", "Audio codec", "Windows Media Audio 2"},
+                      CodecCase{"flv_video_codec", "clip.flv", "Video codec", "FLV / Sorenson Spark / Sorenson H.263 (Flash Video)"},
+                      CodecCase{"flv_audio_codec", "clip.flv", "Audio codec", "ADPCM Shockwave Flash"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MediaRows, cover_picture_of_an_audio_file_is_not_a_video_stream)
@@ -397,4 +403,56 @@ TEST(MediaRows, fifo_named_like_a_video_is_never_opened)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     const QStringList labels = labelsOf(ZPMediaMetadata::rowsForURL(QUrl::fromLocalFile(path), nullptr));
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Kind"), QStringLiteral("Size"), QStringLiteral("GPS")}));
+}
+
+// A HEIF photo has its size and format even where Qt has no plugin for the
+// format: Exiv2 reads it.
+TEST(MediaRows, heif_photo_shows_its_size_and_format)
+{
+    const QList<ZPFileAttributeRow> rows = ZPMediaMetadata::rowsForURL(fixtureURL("photo.heic"), nullptr);
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Dimensions")), QStringLiteral("64 \u00d7 64")) << linesOf(rows).join(u'\n').toStdString();
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Format")), QStringLiteral("image/heic"));
+}
+
+struct TagDateCase {
+    const char *name;
+    const char *key;
+    const char *value;
+    QString shown;
+};
+
+void PrintTo(const TagDateCase &dateCase, std::ostream *out)
+{
+    *out << dateCase.name;
+}
+
+class MediaTagDates : public ::testing::TestWithParam<TagDateCase> {};
+
+TEST_P(MediaTagDates, complete_dates_are_shown_like_every_other_date)
+{
+    ZPMediaMetadata::Map map = ZPMediaMetadata::emptyMap();
+    ZPMediaMetadata::addMetadataItems({{QString::fromLatin1(GetParam().key), QString::fromLatin1(GetParam().value)}}, map);
+    EXPECT_EQ(map.value(QStringLiteral("Content created")), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaTagDates,
+    ::testing::Values(
+        TagDateCase{"a_year_as_given", "date", "2008", QStringLiteral("2008")},
+        TagDateCase{"a_day", "date", "2010-01-26", ZPFormat::formatDate(QDateTime(QDate(2010, 1, 26), QTime(0, 0)))},
+        TagDateCase{"a_moment_in_utc", "creation_time", "2010-01-26T10:20:30.000000Z",
+                    ZPFormat::formatDate(QDateTime(QDate(2010, 1, 26), QTime(10, 20, 30), Qt::UTC).toLocalTime())},
+        TagDateCase{"the_epoch_is_no_date", "creation_time", "1970-01-01T00:00:00.000000Z", QString()},
+        TagDateCase{"the_quicktime_epoch_is_no_date", "creation_time", "1904-01-01T00:00:00.000000Z", QString()},
+        TagDateCase{"free_text_as_given", "date", "Spring 2011", QStringLiteral("Spring 2011")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ASF and FLV streams state no frame rate in their headers; the container's
+// time base of 1/1000 is not one.
+TEST(MediaRows, a_time_base_is_not_a_frame_rate)
+{
+    for (const char *name : {"clip.wmv", "clip.flv"}) {
+        const QString rate = valueOf(ZPMediaMetadata::rowsForURL(fixtureURL(name), nullptr), QStringLiteral("Frame rate"));
+        EXPECT_TRUE(rate.isEmpty() || rate == QStringLiteral("15.00 fps")) << name << ": " << rate.toStdString();
+    }
 }

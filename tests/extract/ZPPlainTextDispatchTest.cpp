@@ -3,6 +3,7 @@
 #include "support/ZPPrinters.h"
 #include "support/ZPTempTree.h"
 #include "support/ZPZipBuilder.h"
+#include "ZPPdfBuilder.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ZPDispatchFixture,
     ::testing::Values(KindCase{"pdf", "sample.pdf", "PDF", u"Quarterly Report\nThe caf\u00E9"},
                       KindCase{"docx", "sample.docx", "DOCX", u"Quarterly Report\nThe caf\u00E9"},
-                      KindCase{"odt", "sample.odt", "ODT", u"Quarterly ReportThe caf\u00E9"},
+                      KindCase{"odt", "sample.odt", "ODT", u"Quarterly Report\nThe caf\u00E9"},
                       KindCase{"epub", "sample.epub", "EPUB", u"Quarterly Report\n"},
                       KindCase{"rtf", "sample.rtf", "RTF", u"Quarterly Report\nThe caf\u00E9"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -103,12 +104,65 @@ TEST(ZPPlainTextDispatch, word_xml_when_the_rich_text_reader_declines)
     EXPECT_EQ(read.kind, QStringLiteral("DOCX"));
 }
 
-TEST(ZPPlainTextDispatch, a_pdf_without_text_ends_at_the_plain_decoder)
+// A PDF is never decoded as plain text, whatever its name: one without a text
+// layer has empty text, one that cannot be opened has none and a reason.
+TEST(ZPPlainTextDispatch, a_pdf_is_never_decoded_as_plain_text)
 {
     ZPTempTree tree;
-    const Read read = readURL(QUrl::fromLocalFile(tree.write("broken.pdf", QByteArray("%PDF-1.4\n\xE9\xFF\0\0\0\0\0\0\0\0", 19))));
-    ASSERT_TRUE(read.text.has_value());
-    EXPECT_EQ(read.kind, QStringLiteral("ISO-8859-1"));
+    struct PdfCase {
+        const char *fileName;
+        QByteArray bytes;
+        std::optional<QString> text;
+        bool hasProblem;
+    };
+    const QByteArray noTextLayer = ZPPdfBuilder().addPage({}).document();
+    const QByteArray withText = ZPPdfBuilder().addPage({QStringLiteral("Minutes")}).document();
+    const QByteArray damaged("%PDF-1.4\n\xE9\xFF\0\0\0\0\0\0\0\0", 19);
+    for (const PdfCase &pdfCase : {PdfCase{"scan.pdf", noTextLayer, QString(), false},
+                                   PdfCase{"broken.pdf", damaged, std::nullopt, true},
+                                   PdfCase{"download.bin", withText, QStringLiteral("Minutes"), false},
+                                   PdfCase{"download.dat", damaged, std::nullopt, true}}) {
+        const QUrl url = QUrl::fromLocalFile(tree.write(pdfCase.fileName, pdfCase.bytes));
+        QString kind;
+        QString problem;
+        const std::optional<QString> text = ZPDocumentText::plainTextFromURL(url, &kind, &problem);
+        EXPECT_EQ(kind, QStringLiteral("PDF")) << pdfCase.fileName;
+        EXPECT_EQ(text.has_value(), pdfCase.text.has_value()) << pdfCase.fileName;
+        if (text && pdfCase.text) {
+            EXPECT_EQ(text->trimmed(), *pdfCase.text) << pdfCase.fileName;
+        }
+        EXPECT_EQ(!problem.isEmpty(), pdfCase.hasProblem) << pdfCase.fileName;
+    }
+}
+
+// A document container that cannot be read has no text and a reason, never
+// its ZIP bytes decoded as ISO-8859-1.
+TEST(ZPPlainTextDispatch, a_damaged_document_container_has_no_text_and_a_reason)
+{
+    ZPTempTree tree;
+    const QByteArray body = "<w:document><w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray whole = ZPZipBuilder().addDeflated("word/document.xml", body + QByteArray(4000, ' ')).archive();
+    // A part that inflates past what one part may take (256 MiB).
+    const qsizetype hugeSize = qsizetype(300) << 20;
+    const QByteArray tooLarge =
+        ZPZipBuilder().add({"word/document.xml", ZPZipBuilder::deflatedZeros(hugeSize), 8, 0, quint32(hugeSize), 0}).archive();
+    struct DamagedCase {
+        const char *fileName;
+        QByteArray bytes;
+        const char *kind;
+    };
+    for (const DamagedCase &damaged : {DamagedCase{"truncated.docx", whole.first(whole.size() / 2), "DOCX"},
+                                       DamagedCase{"not-a-zip.docx", QByteArray("plain words\n"), "DOCX"},
+                                       DamagedCase{"truncated.odt", whole.first(40), "ODT"},
+                                       DamagedCase{"too-large.docx", tooLarge, "DOCX"}}) {
+        const QString path = tree.write(damaged.fileName, damaged.bytes);
+        QString kind;
+        QString problem;
+        const std::optional<QString> text = ZPDocumentText::plainTextFromURL(QUrl::fromLocalFile(path), &kind, &problem);
+        EXPECT_FALSE(text.has_value()) << damaged.fileName << ": " << text.value_or(QString()).toStdString();
+        EXPECT_EQ(kind, QLatin1String(damaged.kind)) << damaged.fileName;
+        EXPECT_FALSE(problem.isEmpty()) << damaged.fileName;
+    }
 }
 
 TEST(ZPPlainTextDispatch, plain_files_by_encoding)

@@ -72,7 +72,9 @@ TEST_F(FileCompareController, mode_follows_the_kinds_of_the_two_files)
     const QList<ModeCase> cases{
         {"two texts", "a.txt", "a\n", "b.txt", "b\n", Mode::Text, QString()},
         {"same file twice", "a.txt", "a\n", "a.txt", "a\n", Mode::Text, QString()},
-        {"pdf against docx", "a.pdf", "x", "b.docx", "x", Mode::Text, QString()},
+        // Neither is what its name says: a PDF and a Word document that cannot
+        // be read have no text to compare, never their bytes as text.
+        {"unreadable pdf against unreadable docx", "a.pdf", "x", "b.docx", "x", Mode::Inspect, QString()},
         {"two pdfs", "a.pdf", "x", "b.pdf", "x", Mode::Pdf, QString()},
         {"archive before media", "a.zip", "x", "b.png", "x", Mode::Inspect, QStringLiteral("Archive")},
         {"image against text", "a.png", "x", "b.txt", "b\n", Mode::Media, QStringLiteral("Media")},

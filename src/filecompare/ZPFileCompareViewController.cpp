@@ -8,6 +8,7 @@
 #include "filecompare/ZPFooterJumpLabel.h"
 #include "filecompare/ZPInspectHost.h"
 #include "filecompare/ZPMediaHost.h"
+#include "filecompare/ZPPdfCompareHost.h"
 #include "store/ZPAppSettings.h"
 #include "store/ZPBookmarkStore.h"
 #include "store/ZPHistoryItem.h"
@@ -141,7 +142,7 @@ QWidget *ZPFileCompareViewController::buildComparisonArea()
     connect(m_inspectHost, &ZPInspectHost::pairShown, this, &ZPFileCompareViewController::showInspectedPair);
     m_mediaHost = new ZPMediaHost(m_runner, m_comparison);
     connect(m_mediaHost, &ZPMediaHost::infoRowsChanged, this, &ZPFileCompareViewController::refreshMeta);
-    m_pdfHost = new QWidget(m_comparison);
+    m_pdfHost = new ZPPdfCompareHost(m_comparison);
     const std::initializer_list<QWidget *> views{m_diffView, m_messageView, m_inspectHost, m_mediaHost, m_pdfHost};
     for (QWidget *view : views)
         m_comparison->addWidget(view);
@@ -158,7 +159,12 @@ QWidget *ZPFileCompareViewController::buildFooter()
     m_removed = new ZPFooterJumpLabel(ZPDiffRow::Removed, footer);
     m_modified = new ZPFooterJumpLabel(ZPDiffRow::Modified, footer);
     for (ZPFooterJumpLabel *label : {m_added, m_removed, m_modified}) {
-        label->jumpAction = [this](ZPFooterJumpLabel *clicked) { jumpToNextDiffKind(clicked->tag()); };
+        label->jumpAction = [this](ZPFooterJumpLabel *clicked) {
+            if (m_mode == Mode::Pdf)
+                jumpToNextPDFKind(clicked->tag());
+            else
+                jumpToNextDiffKind(clicked->tag());
+        };
         layout->addWidget(label);
     }
     setFooterItem(ZPDiffRow::Added, ZPTheme::addedDot(), QStringLiteral("0 added"));
@@ -246,6 +252,7 @@ void ZPFileCompareViewController::compareLeftURL(QUrl left, QUrl right)
     m_leftSide = ZPCompareSide();
     m_rightSide = ZPCompareSide();
     m_diffView->displayResult(nullptr);
+    m_pdfHost->clearPDFPages();
     setFooterLabelsVisible(true);
     showMode(modeByKinds(left, right));
     updateDocumentActionButtons();
@@ -306,25 +313,15 @@ void ZPFileCompareViewController::showMode(Mode mode)
         loadFileMetaInBackground(m_left, m_right, kind);
         return m_mediaHost->showPair(m_left, m_right, m_leftMeta, m_rightMeta);
     }
-    case Mode::Pdf: {
-        // Page by page comparison is not built yet: two PDFs show their facts
-        // and whether their bytes are the same.
+    case Mode::Pdf:
         m_comparison->setCurrentWidget(m_pdfHost);
         m_leftMeta->encodingName = QStringLiteral("PDF");
         m_rightMeta->encodingName = QStringLiteral("PDF");
-        updateFooterWithKind(QStringLiteral("File"), false);
-        return loadFileMetaInBackground(m_left, m_right, QStringLiteral("File"));
-    }
+        showComparingFooter(QStringLiteral("Comparing pages…"));
+        return loadPDFCompareLeftURL(m_left, m_right);
     case Mode::Text:
         m_comparison->setCurrentWidget(m_diffView);
-        m_modified->show();
-        setFooterItem(ZPDiffRow::Added, ZPTheme::addedDot(), QStringLiteral("Comparing…"));
-        setFooterItem(ZPDiffRow::Removed, ZPTheme::removedDot(), QString());
-        setFooterItem(ZPDiffRow::Modified, ZPTheme::differentDot(), QString());
-        for (ZPFooterJumpLabel *label : {m_added, m_removed, m_modified}) {
-            setFooterJumpEnabled(false, label);
-            label->setToolTip(QString());
-        }
+        showComparingFooter(QStringLiteral("Comparing…"));
         return startTextCompare();
     case Mode::Empty: return;
     }
@@ -393,24 +390,7 @@ void ZPFileCompareViewController::finishDocumentCompare(TextOutcome outcome, con
     if (!m_rightSide.kind.isEmpty())
         m_rightMeta->encodingName = m_rightSide.kind;
     m_diffView->displayResult(m_result);
-    const struct {
-        ZPFooterJumpLabel *label;
-        QColor dot;
-        qint64 count;
-        const char *format;
-        const char *tip;
-    } items[] = {
-        {m_added, ZPTheme::addedDot(), m_result->addedCount, "%1 added", "Click to jump to the next added line"},
-        {m_removed, ZPTheme::removedDot(), m_result->removedCount, "%1 removed", "Click to jump to the next removed line"},
-        {m_modified, ZPTheme::differentDot(), m_result->modifiedCount, "%1 modified",
-         "Click to jump to the next modified line"},
-    };
-    m_modified->show();
-    for (const auto &item : items) {
-        item.label->setItem(item.dot, QString::fromLatin1(item.format).arg(item.count));
-        setFooterJumpEnabled(item.count > 0, item.label);
-        item.label->setToolTip(item.count != 0 ? QString::fromLatin1(item.tip) : QString());
-    }
+    showFooterCounts(m_result->addedCount, m_result->removedCount, m_result->modifiedCount, QStringLiteral("line"));
     updateDocumentActionButtons();
     loadFileMetaInBackground(left, right, QString());
     Q_EMIT comparisonFinished();
@@ -423,6 +403,42 @@ void ZPFileCompareViewController::showFailure(const QString &message)
     m_comparison->setCurrentWidget(m_messageView);
     setFooterLabelsVisible(false);
     updateDocumentActionButtons();
+}
+
+void ZPFileCompareViewController::showComparingFooter(const QString &text)
+{
+    m_modified->show();
+    setFooterItem(ZPDiffRow::Added, ZPTheme::addedDot(), text);
+    setFooterItem(ZPDiffRow::Removed, ZPTheme::removedDot(), QString());
+    setFooterItem(ZPDiffRow::Modified, ZPTheme::differentDot(), QString());
+    for (ZPFooterJumpLabel *label : {m_added, m_removed, m_modified}) {
+        setFooterJumpEnabled(false, label);
+        label->setToolTip(QString());
+    }
+}
+
+// The counts of a finished comparison; unit names what is counted ("line", "page").
+void ZPFileCompareViewController::showFooterCounts(qint64 added, qint64 removed, qint64 modified, const QString &unit)
+{
+    const struct {
+        ZPFooterJumpLabel *label;
+        QColor dot;
+        qint64 count;
+        const char *format;
+        const char *kindName;
+    } items[] = {
+        {m_added, ZPTheme::addedDot(), added, "%1 added", "added"},
+        {m_removed, ZPTheme::removedDot(), removed, "%1 removed", "removed"},
+        {m_modified, ZPTheme::differentDot(), modified, "%1 modified", "modified"},
+    };
+    m_modified->show();
+    for (const auto &item : items) {
+        item.label->setItem(item.dot, QString::fromLatin1(item.format).arg(item.count));
+        setFooterJumpEnabled(item.count > 0, item.label);
+        item.label->setToolTip(item.count != 0 ? QStringLiteral("Click to jump to the next %1 %2")
+                                                     .arg(QLatin1String(item.kindName), unit)
+                                               : QString());
+    }
 }
 
 void ZPFileCompareViewController::setFooterLabelsVisible(bool visible)
@@ -568,6 +584,7 @@ void ZPFileCompareViewController::presentEmptyState()
     m_result.reset();
     m_failure.clear();
     m_diffView->displayResult(nullptr);
+    m_pdfHost->clearPDFPages();
     refreshMeta();
     updateDocumentActionButtons();
     showSectionTitle();

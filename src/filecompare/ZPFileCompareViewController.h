@@ -23,6 +23,8 @@ class ZPFooterJumpLabel;
 class ZPInspectHost;
 class ZPLabel;
 class ZPMediaHost;
+class ZPPdfCompareHost;
+class ZPPdfPairingProgress;
 
 // What a save dialog is asked for: a suggested name in a starting folder,
 // a message, and the one file type allowed ("txt", "pdf").
@@ -79,6 +81,7 @@ public:
     ZPFileInfoPanel *infoPanel() const { return m_infoPanel; }
     ZPInspectHost *inspectHost() const { return m_inspectHost; }
     ZPMediaHost *mediaHost() const { return m_mediaHost; }
+    ZPPdfCompareHost *pdfHost() const { return m_pdfHost; }
     QLineEdit *searchField() const { return m_search; }
     ZPFooterJumpLabel *footerLabel(qint64 kind) const;
     ZPButton *moveLeftButton() const { return m_moveLeft; }
@@ -92,6 +95,8 @@ public:
     // Navigation, search and the text actions.
     void jumpToNextDiffKind(qint64 kind);
     void revealDiffRow(qint64 row);
+    // Two PDFs: selects the next page pair of kind, wrapping to the top.
+    void jumpToNextPDFKind(qint64 kind);
     void highlightMoveButtonsForKind(qint64 kind);
     void searchTextChanged(const QString &text);
     bool canPerformDocumentTextAction() const;
@@ -131,6 +136,11 @@ private:
     void startTextCompare();
     void finishDocumentCompare(TextOutcome outcome, const QUrl &left, const QUrl &right);
     void showFailure(const QString &message);
+    void loadPDFCompareLeftURL(const QUrl &left, const QUrl &right);
+    void showPDFProgress(const ZPPdfPairingProgress &progress, const QUrl &left, const QUrl &right);
+    void finishPDFCompare(const ZPPdfPairingProgress &progress, const QUrl &left, const QUrl &right);
+    void showComparingFooter(const QString &text);
+    void showFooterCounts(qint64 added, qint64 removed, qint64 modified, const QString &unit);
     void loadFileMetaInBackground(const QUrl &left, const QUrl &right, const QString &kind);
     void updateFooterWithKind(const QString &kind, bool identical);
     void showInspectedPair();
@@ -175,7 +185,7 @@ private:
     ZPLabel *m_message = nullptr;
     ZPInspectHost *m_inspectHost = nullptr;
     ZPMediaHost *m_mediaHost = nullptr;
-    QWidget *m_pdfHost = nullptr;
+    ZPPdfCompareHost *m_pdfHost = nullptr;
     ZPFileInfoPanel *m_infoPanel = nullptr;
     ZPFooterJumpLabel *m_added = nullptr;
     ZPFooterJumpLabel *m_removed = nullptr;

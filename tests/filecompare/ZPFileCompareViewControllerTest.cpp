@@ -75,7 +75,7 @@ TEST_F(FileCompareController, mode_follows_the_kinds_of_the_two_files)
         // Neither is what its name says: a PDF and a Word document that cannot
         // be read have no text to compare, never their bytes as text.
         {"unreadable pdf against unreadable docx", "a.pdf", "x", "b.docx", "x", Mode::Inspect, QString()},
-        {"two pdfs", "a.pdf", "x", "b.pdf", "x", Mode::Pdf, QStringLiteral("File")},
+        {"two pdfs", "a.pdf", "x", "b.pdf", "x", Mode::Pdf, QString()},
         {"archive before media", "a.zip", "x", "b.png", "x", Mode::Inspect, QStringLiteral("Archive")},
         {"image against text", "a.png", "x", "b.txt", "b\n", Mode::Media, QStringLiteral("Media")},
         {"two images", "a.png", "x", "b.png", "y", Mode::Media, QStringLiteral("Photos")},

@@ -1,16 +1,35 @@
-// Page by page access for the File Compare section: a document stays open
-// while its pages are measured, read and drawn. One handle serves one thread
-// at a time; callers that work on several threads open one handle each.
+// The PDF page reader, built as a module of its own and opened the first time
+// two PDFs are compared page by page (ZPPdfPages): poppler-qt6 and the
+// libraries it depends on are dozens of shared objects that most runs never
+// need. A document stays open while its pages are measured, read and drawn.
+// One handle serves one thread at a time; callers that work on several
+// threads open one handle each.
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 #include <poppler-qt6.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// poppler prints its diagnostics ("Incorrect password", hundreds of lines for
+// one damaged file) on standard error; a document that cannot be read is
+// reported by the caller in one sentence instead.
+void dropPopplerDiagnostic(const QString &, const QVariant &)
+{
+}
+
+void quietenPopplerOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction(dropPopplerDiagnostic, QVariant()); });
+}
 
 enum OpenStatus { kOpened = 0, kUnreadable = 1, kLocked = 2 };
 
@@ -31,6 +50,7 @@ std::unique_ptr<Poppler::Page> pageOf(void *handle, int index)
 
 extern "C" Q_DECL_EXPORT void *zephynePdfOpenPages(const QString *path, int *status)
 {
+    quietenPopplerOnce();
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(*path);
     if (!document) {
         *status = kUnreadable;
@@ -71,7 +91,10 @@ extern "C" Q_DECL_EXPORT bool zephynePdfPageText(void *handle, int index, QStrin
     const std::unique_ptr<Poppler::Page> page = pageOf(handle, index);
     if (!page)
         return false;
-    *text = page->text(QRectF());
+    // The page's own rectangle: an empty one would be clipped in the
+    // unrotated space, losing most text of rotated pages and of pages whose
+    // crop box does not start at 0,0.
+    *text = page->text(QRectF(QPointF(0, 0), page->pageSizeF()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "filecompare/ZPDiffCompareView.h"
 #include "filecompare/ZPFileCompareViewController.h"
 #include "filecompare/ZPFooterJumpLabel.h"
+#include "filecompare/ZPMergedBytes.h"
 #include "extract/ZPDocumentText.h"
 #include "store/ZPBookmarkStore.h"
 #include "textdiff/ZPDiffEngine.h"
@@ -12,6 +13,7 @@
 #include "ui/ZPDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -165,6 +167,20 @@ bool ZPFileCompareViewController::destinationUnchanged(const QUrl &destination, 
     return false;
 }
 
+// The file rewritten in place keeps its own lines byte for byte: only the
+// carried lines are encoded. The file is the one compared (its stamp was just
+// checked); when its lines cannot be kept, the whole merged text is written.
+QByteArray ZPFileCompareViewController::bytesKeepingOwnLines(const QUrl &target, bool preferRight,
+                                                           const ZPTextFileFormat &format,
+                                                           const QByteArray &mergedText) const
+{
+    QFile file(target.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return mergedText;
+    const QByteArray stored = file.readAll();
+    return ZPMergedBytes::mergedBytes(*m_result, preferRight, stored, format).value_or(mergedText);
+}
+
 void ZPFileCompareViewController::moveChanges(bool toLeft)
 {
     const QUrl target = toLeft ? m_left : m_right;
@@ -200,7 +216,8 @@ void ZPFileCompareViewController::moveChanges(bool toLeft)
     const bool sameFile = *destination == target;
     if (sameFile && !destinationUnchanged(*destination, side))
         return;
-    if (!writeText(sameFile ? inPlaceBytes : text.toUtf8(), *destination))
+    if (!writeText(sameFile ? bytesKeepingOwnLines(target, !toLeft, side.format, inPlaceBytes) : text.toUtf8(),
+                   *destination))
         return;
     if (toLeft)
         compareLeftURL(*destination, m_right);

@@ -159,6 +159,8 @@ private:
     std::optional<QUrl> destinationURLForUpdating(const QUrl &url);
     void moveChanges(bool toLeft);
     bool destinationUnchanged(const QUrl &destination, const ZPCompareSide &side);
+    QByteArray bytesKeepingOwnLines(const QUrl &target, bool preferRight, const ZPTextFileFormat &format,
+                                    const QByteArray &mergedText) const;
     std::optional<QUrl> runSavePanel(const ZPSaveRequest &request);
 
     ZPBackgroundRunner *m_runner;

@@ -121,6 +121,11 @@ TEST_F(FileCompareActions, move_left_keeps_line_ends_final_line_end_and_encoding
         {"latin-1", "caf\xE9\nc\n", "caf\xC3\xA9\nb\nc\n", "caf\xE9\nb\nc\n"},
         {"utf-16 with mark", QByteArray("\xFF\xFE" "a\0\n\0c\0\n\0", 10), "a\nb\nc\n",
          QByteArray("\xFF\xFE" "a\0\n\0b\0\n\0c\0\n\0", 14)},
+        {"no-break space in a line not carried", "x\xC2\xA0y\nc\n", "x y\nb\nc\n", "x\xC2\xA0y\nb\nc\n"},
+        {"line separator in a line not carried", "p\xE2\x80\xA8q\nc\n", "p\nq\nb\nc\n", "p\xE2\x80\xA8q\nb\nc\n"},
+        {"lone carriage returns kept", "a\rc\r", "a\nc\nd\n", "a\rc\rd\r"},
+        {"mark kept before a line carried first", "\xEF\xBB\xBF" "c\n", "b\nc\n", "\xEF\xBB\xBF" "b\nc\n"},
+        {"line carried after a last line without end", "a", "a\nb\n", "a\nb"},
     };
     for (const MoveCase &testCase : cases) {
         const QString left = tree.write(QStringLiteral("%1/left.txt").arg(testCase.name), testCase.left);

@@ -1,3 +1,5 @@
+#include "ZPCliRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -49,24 +51,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-struct CliRun {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments, const QString &folder = QString(), const QByteArray &input = QByteArray())
-{
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(ZP_CLI_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 // Applies the patch as strictly as the patch program can (no fuzz); the
@@ -137,7 +121,7 @@ TEST(ZPCliDiffRoundTrip, stored_bytes_survive_the_patch)
         SCOPED_TRACE(testCase.name);
         writeFile(left, testCase.left);
         writeFile(right, testCase.right);
-        const CliRun run = runCli({QStringLiteral("diff"), QStringLiteral("left.txt"), QStringLiteral("right.txt")}, folder.path());
+        const ZPCliRun run = ZPCliRun::run({QStringLiteral("diff"), QStringLiteral("left.txt"), QStringLiteral("right.txt")}, folder.path());
         EXPECT_EQ(run.exitCode, 1) << run.err.constData();
         if (testCase.sameTextNote)
             EXPECT_EQ(run.err, "zephyne-cli: left.txt and right.txt have the same text but differ in "
@@ -177,7 +161,7 @@ TEST(ZPCliDiffRoundTrip, random_line_ends_and_separators_come_back)
         const QByteArray rightBytes = randomFile();
         writeFile(left, leftBytes);
         writeFile(right, rightBytes);
-        const CliRun run = runCli({QStringLiteral("diff"), left, right});
+        const ZPCliRun run = ZPCliRun::run({QStringLiteral("diff"), left, right});
         ASSERT_EQ(run.exitCode, leftBytes == rightBytes ? 0 : 1) << "round " << round;
         ASSERT_EQ(patched(patchProgram, left, run.out), rightBytes)
             << "round " << round << "\n" << run.out.constData();
@@ -198,7 +182,7 @@ TEST(ZPCliDiffRoundTrip, names_with_spaces_are_found_with_p1)
     writeFile(folder.filePath(QStringLiteral("work/my notes.txt")), "one\ntwo\n");
     writeFile(folder.filePath(QStringLiteral("new dir/my notes.txt")), "one\n2\n");
 
-    const CliRun run = runCli({QStringLiteral("diff"), QStringLiteral("old dir/my notes.txt"),
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("diff"), QStringLiteral("old dir/my notes.txt"),
                             QStringLiteral("new dir/my notes.txt")}, folder.path());
     ASSERT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.startsWith("--- \"old dir/my notes.txt\"\t")) << run.out.constData();
@@ -224,17 +208,17 @@ TEST(ZPCliDiffRoundTrip, standard_input_stands_for_either_side)
     writeFile(file, "a\r\nb\r\n");
     const QByteArray piped = "a\r\nB\r\nc";
 
-    const CliRun fromInput = runCli({QStringLiteral("diff"), file, QStringLiteral("-")}, QString(), piped);
+    const ZPCliRun fromInput = ZPCliRun::run({QStringLiteral("diff"), file, QStringLiteral("-")}, QString(), piped);
     EXPECT_EQ(fromInput.exitCode, 1);
     EXPECT_TRUE(fromInput.out.contains("\n+++ -\t")) << fromInput.out.constData();
     EXPECT_EQ(patched(patchProgram, file, fromInput.out), piped);
 
-    const CliRun toInput = runCli({QStringLiteral("diff"), QStringLiteral("-"), file}, QString(), piped);
+    const ZPCliRun toInput = ZPCliRun::run({QStringLiteral("diff"), QStringLiteral("-"), file}, QString(), piped);
     EXPECT_EQ(toInput.exitCode, 1);
     writeFile(file, piped);
     EXPECT_EQ(patched(patchProgram, file, toInput.out), "a\r\nb\r\n");
 
-    EXPECT_EQ(runCli({QStringLiteral("diff"), file, QStringLiteral("-")}, QString(), piped).exitCode, 0);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("diff"), file, QStringLiteral("-")}, QString(), piped).exitCode, 0);
 }
 
 TEST(ZPCliDiffRoundTrip, colour_only_when_asked_or_on_a_terminal)
@@ -254,7 +238,7 @@ TEST(ZPCliDiffRoundTrip, colour_only_when_asked_or_on_a_terminal)
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.option);
-        const CliRun run = runCli({QStringLiteral("diff"), QString::fromLatin1(testCase.option), QStringLiteral("a.txt"),
+        const ZPCliRun run = ZPCliRun::run({QStringLiteral("diff"), QString::fromLatin1(testCase.option), QStringLiteral("a.txt"),
                                 QStringLiteral("b.txt")}, folder.path());
         EXPECT_EQ(run.exitCode, testCase.exitCode) << run.err.constData();
         EXPECT_EQ(run.out.contains("\x1b[31m-old\x1b[0m\n\x1b[32m+new\x1b[0m\n"), testCase.coloured) << run.out.constData();

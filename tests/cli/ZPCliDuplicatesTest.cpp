@@ -1,3 +1,5 @@
+#include "ZPCliRun.h"
+
 #include "support/ZPTempTree.h"
 
 #include <QDateTime>
@@ -5,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -17,21 +18,7 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZP_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(60'000)) << "zephyne-cli did not finish";
-    return CliRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QJsonObject jsonOf(const CliRun &run)
+QJsonObject jsonOf(const ZPCliRun &run)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
@@ -65,7 +52,7 @@ TEST(CliDuplicates, json_lists_groups_with_the_kept_copy_first_and_the_totals)
     tree.setModified(QStringLiteral("a/notes.md"), base);
     tree.setModified(QStringLiteral("b/notes.md"), base.addDays(2));
 
-    const CliRun run = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--keep"),
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--keep"),
                                QStringLiteral("oldest"), tree.path(QStringLiteral("a")), tree.path(QStringLiteral("b"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -107,7 +94,7 @@ TEST(CliDuplicates, copy_with_another_name_elsewhere_is_not_reclaimable)
     const QDateTime base(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
     tree.setModified(QStringLiteral("a/x.bin"), base);
     tree.setModified(QStringLiteral("a/y.bin"), base.addDays(1));
-    const CliRun run = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--keep"),
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--keep"),
                                QStringLiteral("oldest"), tree.path(QStringLiteral("a"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject json = jsonOf(run);
@@ -125,7 +112,7 @@ TEST(CliDuplicates, readable_output_marks_the_copy_to_keep)
     tree.write(QStringLiteral("one.txt"), "same");
     tree.write(QStringLiteral("two.txt"), "same");
     tree.setModified(QStringLiteral("one.txt"), QDateTime::currentDateTimeUtc().addDays(-1));
-    const CliRun run = runCli({QStringLiteral("duplicates"), tree.root()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("duplicates"), tree.root()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString text = QString::fromUtf8(run.out);
     EXPECT_TRUE(text.contains(QStringLiteral("2 copies of one.txt, 4 B (Documents), 4 B reclaimable"))) << text.toStdString();
@@ -141,10 +128,10 @@ TEST(CliDuplicates, sizes_are_written_as_folders_writes_them)
     ZPTempTree tree;
     tree.write(QStringLiteral("a/one.bin"), QByteArray(1536, 'x'));
     tree.write(QStringLiteral("b/two.bin"), QByteArray(1536, 'x'));
-    const CliRun duplicates = runCli({QStringLiteral("duplicates"), tree.root()});
+    const ZPCliRun duplicates = ZPCliRun::run({QStringLiteral("duplicates"), tree.root()});
     EXPECT_TRUE(duplicates.out.contains("2 copies of one.bin, 1.50 KB (Others), 1.50 KB reclaimable\n"))
         << duplicates.out.toStdString();
-    const CliRun folders = runCli({QStringLiteral("folders"), tree.path(QStringLiteral("a")), tree.path(QStringLiteral("b"))});
+    const ZPCliRun folders = ZPCliRun::run({QStringLiteral("folders"), tree.path(QStringLiteral("a")), tree.path(QStringLiteral("b"))});
     EXPECT_TRUE(folders.out.contains("Left only     1.50 KB          —  one.bin\n")) << folders.out.toStdString();
 }
 
@@ -162,7 +149,7 @@ TEST(CliDuplicates, hostile_names_keep_json_valid_and_lines_whole)
     ASSERT_EQ(::write(descriptor, "same", 4), 4);
     ::close(descriptor);
 
-    const CliRun json = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), tree.root()});
+    const ZPCliRun json = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), tree.root()});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonArray groups = jsonOf(json).value(QStringLiteral("groups")).toArray();
     ASSERT_EQ(groups.size(), 1);
@@ -171,7 +158,7 @@ TEST(CliDuplicates, hostile_names_keep_json_valid_and_lines_whole)
     for (const QString &name : names)
         EXPECT_TRUE(paths.contains(tree.path(name))) << name.toStdString();
 
-    const CliRun text = runCli({QStringLiteral("duplicates"), tree.root()});
+    const ZPCliRun text = ZPCliRun::run({QStringLiteral("duplicates"), tree.root()});
     ASSERT_EQ(text.exitCode, 0);
     EXPECT_TRUE(text.out.contains("new\\nline")) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains("tab\\tname")) << text.out.toStdString();
@@ -197,7 +184,7 @@ TEST_P(CliDuplicatesTrouble, exits_2_with_one_line_naming_the_reason)
     QStringList arguments = {QStringLiteral("duplicates")};
     for (const QString &argument : GetParam().arguments)
         arguments.append(QString(argument).replace(QLatin1Char('@'), tree.root()));
-    const CliRun run = runCli(arguments);
+    const ZPCliRun run = ZPCliRun::run(arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
@@ -223,7 +210,7 @@ TEST(CliDuplicates, unreadable_files_are_counted_on_the_last_line)
     tree.write(QStringLiteral("b.txt"), "same");
     tree.write(QStringLiteral("closed/c.txt"), "same");
     tree.removePermissions(QStringLiteral("closed"));
-    const CliRun run = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), tree.root()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), tree.root()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(jsonOf(run).value(QStringLiteral("groups")).toArray().size(), 1);
     const QList<QByteArray> lines = run.err.trimmed().split('\n');
@@ -235,9 +222,9 @@ TEST(CliDuplicates, progress_goes_to_standard_error_when_asked)
     ZPTempTree tree;
     tree.write(QStringLiteral("a.txt"), "same");
     tree.write(QStringLiteral("b.txt"), "same");
-    const CliRun quiet = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), tree.root()});
+    const ZPCliRun quiet = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), tree.root()});
     EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
-    const CliRun shown = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--progress"), tree.root()});
+    const ZPCliRun shown = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), QStringLiteral("--progress"), tree.root()});
     EXPECT_TRUE(shown.err.contains("Finishing…")) << shown.err.toStdString();
     EXPECT_EQ(jsonOf(shown).value(QStringLiteral("groups")).toArray().size(), 1);
 }

@@ -1,3 +1,5 @@
+#include "ZPCliRun.h"
+
 #include "support/ZPTempTree.h"
 #include "support/ZPWithoutAccessOverride.h"
 
@@ -15,21 +17,7 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZP_CLI_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QJsonObject jsonOf(const CliRun &run)
+QJsonObject jsonOf(const ZPCliRun &run)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
@@ -55,9 +43,9 @@ TEST_F(CliFolders, identical_folders_exit_zero_and_differing_ones_exit_one)
 {
     tree.write(QStringLiteral("left/a.txt"), "same");
     tree.write(QStringLiteral("right/a.txt"), "same");
-    EXPECT_EQ(runCli({QStringLiteral("folders"), left(), right()}).exitCode, 0);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), left(), right()}).exitCode, 0);
     tree.makeFolder(QStringLiteral("right/empty-only-here"));
-    const CliRun run = runCli({QStringLiteral("folders"), left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), left(), right()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("Right only")) << run.out.constData();
     EXPECT_TRUE(run.out.contains("empty-only-here/")) << run.out.constData();
@@ -66,14 +54,14 @@ TEST_F(CliFolders, identical_folders_exit_zero_and_differing_ones_exit_one)
 TEST_F(CliFolders, operand_that_is_missing_or_not_a_folder_is_trouble_naming_it)
 {
     const QString missing = tree.path(QStringLiteral("nowhere"));
-    CliRun run = runCli({QStringLiteral("folders"), missing, right()});
+    ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), missing, right()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(missing.toUtf8())) << run.err.constData();
     const QString file = tree.write(QStringLiteral("file.txt"), "x");
-    run = runCli({QStringLiteral("folders"), left(), file});
+    run = ZPCliRun::run({QStringLiteral("folders"), left(), file});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("is not a folder")) << run.err.constData();
-    EXPECT_EQ(runCli({QStringLiteral("folders"), left()}).exitCode, 2);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), left()}).exitCode, 2);
 }
 
 TEST_F(CliFolders, json_lists_counts_and_nodes_in_report_order)
@@ -82,7 +70,7 @@ TEST_F(CliFolders, json_lists_counts_and_nodes_in_report_order)
     tree.write(QStringLiteral("right/docs/a.txt"), QByteArray(12, 'a'));
     tree.write(QStringLiteral("left/b.txt"), "bb");
     tree.write(QStringLiteral("right/c.txt"), "c");
-    const CliRun run = runCli({QStringLiteral("folders"), QStringLiteral("--json"), left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--json"), left(), right()});
     EXPECT_EQ(run.exitCode, 1);
     const QJsonObject json = jsonOf(run);
     EXPECT_EQ(json.value(QLatin1String("left")).toString(), left());
@@ -116,11 +104,11 @@ TEST_F(CliFolders, unreadable_folders_are_named_and_make_the_status_trouble)
     }
     tree.removePermissions(QStringLiteral("left/locked"));
     tree.removePermissions(QStringLiteral("right/locked"));
-    CliRun text;
-    CliRun json;
+    ZPCliRun text;
+    ZPCliRun json;
     runWithoutAccessOverride([&] {
-        text = runCli({QStringLiteral("folders"), left(), right()});
-        json = runCli({QStringLiteral("folders"), QStringLiteral("--json"), left(), right()});
+        text = ZPCliRun::run({QStringLiteral("folders"), left(), right()});
+        json = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--json"), left(), right()});
     });
     EXPECT_EQ(text.exitCode, 2) << text.err.constData();
     const QList<QByteArray> lines = text.err.trimmed().split('\n');
@@ -158,24 +146,24 @@ TEST_F(CliFolders, report_leaves_standard_error_to_the_tool_alone)
 TEST_F(CliFolders, hidden_entries_follow_the_flag)
 {
     tree.write(QStringLiteral("left/.secret"), "x");
-    EXPECT_EQ(runCli({QStringLiteral("folders"), left(), right()}).exitCode, 0);
-    EXPECT_EQ(runCli({QStringLiteral("folders"), QStringLiteral("--include-hidden"), left(), right()}).exitCode, 1);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), left(), right()}).exitCode, 0);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--include-hidden"), left(), right()}).exitCode, 1);
 }
 
 TEST_F(CliFolders, copy_to_right_copies_and_json_describes_the_comparison_before_it)
 {
     tree.write(QStringLiteral("left/only/a.txt"), "a");
-    const CliRun run = runCli({QStringLiteral("folders"), QStringLiteral("--json"), QStringLiteral("--copy-to-right"), left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--json"), QStringLiteral("--copy-to-right"), left(), right()});
     EXPECT_EQ(run.exitCode, 1) << run.err.constData();
     EXPECT_EQ(jsonOf(run).value(QLatin1String("leftOnlyCount")).toInteger(), 1);
     EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("right/only/a.txt"))));
-    EXPECT_EQ(runCli({QStringLiteral("folders"), left(), right()}).exitCode, 0);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), left(), right()}).exitCode, 0);
 }
 
 TEST_F(CliFolders, copy_to_left_copies_right_only_items)
 {
     tree.write(QStringLiteral("right/new.txt"), "n");
-    EXPECT_EQ(runCli({QStringLiteral("folders"), QStringLiteral("--copy-to-left"), left(), right()}).exitCode, 1);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--copy-to-left"), left(), right()}).exitCode, 1);
     EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("left/new.txt"))));
 }
 
@@ -184,24 +172,24 @@ TEST_F(CliFolders, merge_creates_a_uniquely_named_folder_and_prints_its_path)
     tree.write(QStringLiteral("left/a.txt"), "a");
     tree.write(QStringLiteral("right/a.txt"), "bb");
     const QString into = tree.makeFolder(QStringLiteral("into"));
-    const CliRun first = runCli({QStringLiteral("folders"), QStringLiteral("--merge"), into, left(), right()});
+    const ZPCliRun first = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--merge"), into, left(), right()});
     EXPECT_EQ(first.exitCode, 1) << first.err.constData();
     EXPECT_TRUE(first.out.contains((into + QStringLiteral("/left-right-merged\n")).toUtf8())) << first.out.constData();
     EXPECT_TRUE(QFileInfo::exists(into + QStringLiteral("/left-right-merged/a (from right).txt")));
-    const CliRun second = runCli({QStringLiteral("folders"), QStringLiteral("--json"), QStringLiteral("--merge"), into, left(), right()});
+    const ZPCliRun second = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--json"), QStringLiteral("--merge"), into, left(), right()});
     EXPECT_EQ(jsonOf(second).value(QLatin1String("mergedFolder")).toString(), into + QStringLiteral("/left-right-merged 2"));
 }
 
 TEST_F(CliFolders, merge_into_a_missing_folder_is_trouble)
 {
-    const CliRun run = runCli({QStringLiteral("folders"), QStringLiteral("--merge"), tree.path(QStringLiteral("nowhere")), left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--merge"), tree.path(QStringLiteral("nowhere")), left(), right()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("nowhere")) << run.err.constData();
 }
 
 TEST_F(CliFolders, only_one_action_at_a_time)
 {
-    const CliRun run = runCli({QStringLiteral("folders"), QStringLiteral("--copy-to-right"), QStringLiteral("--copy-to-left"), left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--copy-to-right"), QStringLiteral("--copy-to-left"), left(), right()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(run.err.isEmpty());
 }
@@ -213,7 +201,7 @@ TEST_F(CliFolders, copy_failure_is_trouble_naming_the_path_and_reason)
     // item still is, and nothing half-copied is left in the right folder.
     tree.makeFolder(QStringLiteral("left/odd"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("left/odd/pipe"))).constData(), 0600), 0);
-    const CliRun run = runCli({QStringLiteral("folders"), QStringLiteral("--copy-to-right"), left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--copy-to-right"), left(), right()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("pipe")) << run.err.constData();
     EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("right/a.txt"))));
@@ -224,12 +212,12 @@ TEST_F(CliFolders, report_is_written_and_a_bad_report_path_is_trouble)
 {
     tree.write(QStringLiteral("left/a.txt"), "a");
     const QString pdf = tree.path(QStringLiteral("out.pdf"));
-    EXPECT_EQ(runCli({QStringLiteral("folders"), QStringLiteral("--report"), pdf, left(), right()}).exitCode, 1);
+    EXPECT_EQ(ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--report"), pdf, left(), right()}).exitCode, 1);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(4) == "%PDF");
     const QString bad = tree.write(QStringLiteral("plain"), "x") + QStringLiteral("/out.pdf");
-    const CliRun run = runCli({QStringLiteral("folders"), QStringLiteral("--report"), bad, left(), right()});
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--report"), bad, left(), right()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(bad.toUtf8())) << run.err.constData();
 }

@@ -1,3 +1,5 @@
+#include "ZPCliRun.h"
+
 #include "support/ZPTempTree.h"
 
 #include <QDir>
@@ -58,20 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZP_CLI_PATH), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
 // Writes a file under a name given as raw bytes (not valid UTF-8).
 void writeRawName(const QString &folder, const QByteArray &name, const QByteArray &content)
 {
@@ -104,11 +92,11 @@ TEST(ZPCliUndecodableNames, keep_apart_in_text_and_carry_their_exact_bytes_in_js
     writeRawName(left, "bad\xfe\xffname.txt", "same");
     writeRawName(left, "back\\slash\xff", "other");
 
-    const CliRun text = runCli({QStringLiteral("folders"), left, tree.path(QStringLiteral("right"))});
+    const ZPCliRun text = ZPCliRun::run({QStringLiteral("folders"), left, tree.path(QStringLiteral("right"))});
     EXPECT_TRUE(text.out.contains("bad\\xff\\xfename.txt\n")) << text.out.constData();
     EXPECT_TRUE(text.out.contains("bad\\xfe\\xffname.txt\n")) << text.out.constData();
 
-    const CliRun json = runCli({QStringLiteral("folders"), QStringLiteral("--json"), left, tree.path(QStringLiteral("right"))});
+    const ZPCliRun json = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--json"), left, tree.path(QStringLiteral("right"))});
     const QJsonArray nodes = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("nodes")).toArray();
     EXPECT_EQ(valuesOf(nodes, QStringLiteral("name")),
               QStringList({QStringLiteral("back\\slash\\xff"), QStringLiteral("bad\\xfe\\xffname.txt"),
@@ -117,7 +105,7 @@ TEST(ZPCliUndecodableNames, keep_apart_in_text_and_carry_their_exact_bytes_in_js
               QStringList({QStringLiteral("back\\x5cslash\\xff"), QStringLiteral("bad\\xfe\\xffname.txt"),
                            QStringLiteral("bad\\xff\\xfename.txt")}));
 
-    const CliRun duplicates = runCli({QStringLiteral("duplicates"), QStringLiteral("--json"), left});
+    const ZPCliRun duplicates = ZPCliRun::run({QStringLiteral("duplicates"), QStringLiteral("--json"), left});
     const QJsonArray files = QJsonDocument::fromJson(duplicates.out)
                                  .object().value(QStringLiteral("groups")).toArray()[0].toObject()
                                  .value(QStringLiteral("files")).toArray();

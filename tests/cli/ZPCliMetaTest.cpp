@@ -1,28 +1,15 @@
+#include "ZPCliRun.h"
+
 #include "support/ZPTempTree.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZP_CLI_PATH), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QString attribute(const QJsonObject &meta, const char *label)
 {
@@ -39,7 +26,7 @@ TEST(ZPCliMeta, json_facts_with_digest_and_text_statistics)
 {
     ZPTempTree tree;
     const QString path = tree.write("three.txt", "one\ntwo\nthree\n");
-    const CliRun run = runCli({QStringLiteral("meta"), QStringLiteral("--hash"), QStringLiteral("--text-stats"),
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("meta"), QStringLiteral("--hash"), QStringLiteral("--text-stats"),
                             QStringLiteral("--json"), path});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     const QJsonObject meta = QJsonDocument::fromJson(run.out).object();
@@ -59,12 +46,12 @@ TEST(ZPCliMeta, json_facts_with_digest_and_text_statistics)
 TEST(ZPCliMeta, folder_and_missing_operands)
 {
     ZPTempTree tree;
-    const CliRun folder = runCli({QStringLiteral("meta"), QStringLiteral("--hash"), QStringLiteral("--json"), tree.root()});
+    const ZPCliRun folder = ZPCliRun::run({QStringLiteral("meta"), QStringLiteral("--hash"), QStringLiteral("--json"), tree.root()});
     ASSERT_EQ(folder.exitCode, 0) << folder.err.constData();
     const QJsonObject meta = QJsonDocument::fromJson(folder.out).object();
     EXPECT_TRUE(meta.value(QStringLiteral("isDirectory")).toBool());
     EXPECT_TRUE(meta.value(QStringLiteral("sha256")).isNull());
-    const CliRun missing = runCli({QStringLiteral("meta"), tree.path("gone")});
+    const ZPCliRun missing = ZPCliRun::run({QStringLiteral("meta"), tree.path("gone")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_TRUE(missing.err.contains("gone: No such file or directory")) << missing.err.constData();

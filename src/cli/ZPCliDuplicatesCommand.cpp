@@ -208,16 +208,7 @@ QByteArray jsonOf(const QList<ZPDuplicateGroup> &groups, const QList<ZPUnreadabl
     json.rawValue(groupsJson(groups));
     json.key("reclaimableBytes"); json.number(qint64(ZPDuplicateEngine::reclaimableBytesInGroups(groups)));
     writeStats(json, ZPDuplicateEngine::statsForGroups(groups));
-    json.key("unreadable");
-    json.beginArray();
-    for (const ZPUnreadablePath &entry : unreadable) {
-        json.beginObject();
-        json.key("path"); json.string(entry.path);
-        json.key("reason"); json.string(entry.reason);
-        json.key("isFolder"); json.boolean(entry.isFolder);
-        json.endObject();
-    }
-    json.endArray();
+    ZPCliOutput::writeUnreadableJson(json, unreadable);
     json.endObject();
     out.append('\n');
     return out;

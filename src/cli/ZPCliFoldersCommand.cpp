@@ -132,20 +132,6 @@ void writeNode(ZPJsonWriter &json, const ZPFolderNode &node)
     json.endObject();
 }
 
-void writeUnreadable(ZPJsonWriter &json, const QList<ZPUnreadablePath> &unreadable)
-{
-    json.key("unreadable");
-    json.beginArray();
-    for (const ZPUnreadablePath &entry : unreadable) {
-        json.beginObject();
-        json.key("path"); json.string(entry.path);
-        json.key("reason"); json.string(entry.reason);
-        json.key("isFolder"); json.boolean(entry.isFolder);
-        json.endObject();
-    }
-    json.endArray();
-}
-
 void writeJson(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
 {
     QList<const ZPFolderNode *> nodes;
@@ -166,7 +152,7 @@ void writeJson(const Request &request, const ZPFolderCompareResult &result, cons
         json.key("mergedFolder"); json.string(mergedFolder);
     }
     if (!result.unreadable.isEmpty())
-        writeUnreadable(json, result.unreadable);
+        ZPCliOutput::writeUnreadableJson(json, result.unreadable);
     json.key("nodes");
     json.beginArray();
     for (const ZPFolderNode *node : nodes) {

@@ -1,5 +1,7 @@
 #include "cli/ZPCliOutput.h"
 
+#include "cli/ZPJsonWriter.h"
+
 #include "foldercompare/ZPFileName.h"
 
 #include <QDir>
@@ -94,4 +96,18 @@ void ZPCliOutput::writeError(const QString &line)
 QString ZPCliOutput::displayPath(const QString &path)
 {
     return ZPFileName::escaped(QDir::toNativeSeparators(path));
+}
+
+void ZPCliOutput::writeUnreadableJson(ZPJsonWriter &json, const QList<ZPUnreadablePath> &unreadable)
+{
+    json.key("unreadable");
+    json.beginArray();
+    for (const ZPUnreadablePath &entry : unreadable) {
+        json.beginObject();
+        json.key("path"); json.string(entry.path);
+        json.key("reason"); json.string(entry.reason);
+        json.key("isFolder"); json.boolean(entry.isFolder);
+        json.endObject();
+    }
+    json.endArray();
 }

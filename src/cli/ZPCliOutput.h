@@ -7,6 +7,7 @@
 #include <QString>
 
 class QJsonDocument;
+class ZPJsonWriter;
 
 // Writing to the terminal or to a pipe: standard output in large blocks,
 // one-line messages on standard error.
@@ -34,6 +35,8 @@ public:
     // The first ten paths a scan left out, each with its reason, then
     // "N files and M folders could not be read and were left out".
     static void reportUnreadable(const QList<ZPUnreadablePath> &unreadable);
+    // The "unreadable" member of a JSON report: one object per path left out.
+    static void writeUnreadableJson(ZPJsonWriter &json, const QList<ZPUnreadablePath> &unreadable);
 
     // A path as the user should read it in messages.
     static QString displayPath(const QString &path);

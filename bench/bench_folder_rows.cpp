@@ -35,8 +35,8 @@ void place(const QString &relative, int number, ZPFolderCompareEngine::NodeLooku
 {
     ZPFolderNode *node = ZPFolderCompareEngine::nodeForRelative(relative, lookup, root);
     node->status = statusFor(number);
-    node->leftPath = node->status == ZPFolderStatus::RightOnly ? QString() : QStringLiteral("/l/") + relative;
-    node->rightPath = node->status == ZPFolderStatus::LeftOnly ? QString() : QStringLiteral("/r/") + relative;
+    node->setLeftPath(node->status == ZPFolderStatus::RightOnly ? QString() : QStringLiteral("/l/") + relative);
+    node->setRightPath(node->status == ZPFolderStatus::LeftOnly ? QString() : QStringLiteral("/r/") + relative);
 }
 
 std::shared_ptr<ZPFolderNode> comparedTree()
@@ -52,8 +52,8 @@ std::shared_ptr<ZPFolderNode> comparedTree()
                       *root);
     for (int file = 0; file < kLargeFolderFiles; ++file, ++number)
         place(kLargeFolder + QStringLiteral("/entry%1.dat").arg(file), number, lookup, *root);
-    lookup.value(kLargeFolder)->leftPath = QStringLiteral("/l/Large");
-    lookup.value(kLargeFolder)->rightPath = QStringLiteral("/r/Large");
+    lookup.value(kLargeFolder)->setLeftPath(QStringLiteral("/l/Large"));
+    lookup.value(kLargeFolder)->setRightPath(QStringLiteral("/r/Large"));
     ZPFolderCompareEngine::sortTree(*root);
     ZPFolderCompareEngine::rollUpDirectoryStatus(*root);
     return root;

@@ -14,6 +14,7 @@
 
 
 #include <optional>
+#include <utility>
 
 
 namespace {
@@ -114,28 +115,105 @@ ZPFolderCompareEngine::Progress progressReporter(bool shown, qint64 &entries)
     };
 }
 
-void writeNode(ZPJsonWriter &json, const ZPFolderNode &node)
+// The paths of the node being written, grown by a name on the way down and
+// cut back on the way up, so that writing a node makes no string.
+struct PathBuffers {
+    QString relative;
+    QString left;
+    QString right;
+};
+
+void appendName(QString &path, const QString &name)
 {
-    const auto pathOrNull = [](const QString &path) { return path.isEmpty() ? std::nullopt : std::optional(path); };
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    path.append(name);
+}
+
+// Moves a path buffer to a node's place on one side and back again: the
+// place a node keeps (a followed link's target) replaces the buffer for
+// the node and what lies below it.
+class PathStep
+{
+public:
+    PathStep(QString &path, const QString *kept, const QString &name) : m_path(path), m_size(path.size())
+    {
+        if (kept) {
+            m_saved = std::exchange(m_path, *kept);
+            m_replaced = true;
+        } else {
+            appendName(m_path, name);
+        }
+    }
+    ~PathStep()
+    {
+        if (m_replaced)
+            m_path = std::move(m_saved);
+        else
+            m_path.truncate(m_size);
+    }
+    PathStep(const PathStep &) = delete;
+    PathStep &operator=(const PathStep &) = delete;
+
+private:
+    QString &m_path;
+    qsizetype m_size;
+    QString m_saved;
+    bool m_replaced = false;
+};
+
+const QString *keptPath(const QString *path)
+{
+    return path && !path->isNull() ? path : nullptr;
+}
+
+void writeNode(ZPJsonWriter &json, const ZPFolderNode &node, const PathBuffers &paths)
+{
     json.beginObject();
-    json.key("relativePath"); json.string(node.relativePath);
+    json.key("relativePath"); json.string(paths.relative);
     json.key("name"); json.string(node.name);
     if (ZPFileName::hasUndecodableBytes(node.name)) {
         json.key("nameBytes"); json.string(ZPFileName::escaped(node.name, true));
     }
     json.key("isDirectory"); json.boolean(node.isDirectory);
     json.key("status"); json.number(qint64(node.status));
-    json.key("leftPath"); json.nullableString(pathOrNull(node.leftPath));
-    json.key("rightPath"); json.nullableString(pathOrNull(node.rightPath));
+    json.key("leftPath");
+    if (node.isOnLeft && !paths.left.isEmpty())
+        json.string(paths.left);
+    else
+        json.null();
+    json.key("rightPath");
+    if (node.isOnRight && !paths.right.isEmpty())
+        json.string(paths.right);
+    else
+        json.null();
     json.key("leftSize"); json.number(qint64(node.leftSize));
     json.key("rightSize"); json.number(qint64(node.rightSize));
     json.endObject();
 }
 
+// Every node below `folder`, each before its children, written straight
+// from the tree and sent out in pieces of about kJsonFlushBytes.
+void writeNodes(ZPJsonWriter &json, QByteArray &out, const ZPFolderNode &folder, PathBuffers &paths)
+{
+    for (const auto &child : folder.children) {
+        const ZPFolderNode &node = *child;
+        const ZPFolderNode::Places *places = node.places();
+        const PathStep relative(paths.relative, nullptr, node.name);
+        const PathStep left(paths.left, places ? keptPath(&places->leftPath) : nullptr, node.name);
+        const PathStep right(paths.right, places ? keptPath(&places->rightPath) : nullptr,
+                             places && !places->rightName.isNull() ? places->rightName : node.name);
+        writeNode(json, node, paths);
+        if (out.size() >= kJsonFlushBytes) {
+            ZPCliOutput::writeOut(out);
+            out.resize(0);
+        }
+        writeNodes(json, out, node, paths);
+    }
+}
+
 void writeJson(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
 {
-    QList<const ZPFolderNode *> nodes;
-    ZPFolderCompareEngine::collectReportNodes(*result.root, nodes);
     QByteArray out;
     out.reserve(kJsonFlushBytes + 4096);
     ZPJsonWriter json(out);
@@ -155,13 +233,8 @@ void writeJson(const Request &request, const ZPFolderCompareResult &result, cons
         ZPCliOutput::writeUnreadableJson(json, result.unreadable);
     json.key("nodes");
     json.beginArray();
-    for (const ZPFolderNode *node : nodes) {
-        writeNode(json, *node);
-        if (out.size() >= kJsonFlushBytes) {
-            ZPCliOutput::writeOut(out);
-            out.resize(0);
-        }
-    }
+    PathBuffers paths{QString(), result.root->leftLocation(), result.root->rightLocation()};
+    writeNodes(json, out, *result.root, paths);
     json.endArray();
     json.endObject();
     out.append('\n');
@@ -192,9 +265,9 @@ void appendTextRows(QByteArray &out, const ZPFolderNode &node, bool colour)
     for (const auto &child : node.children) {
         if (child->status == ZPFolderStatus::Identical)
             continue;
-        const QString path = child->relativePath + (child->isDirectory ? QStringLiteral("/") : QString());
-        out += colouredStatus(child->status, colour) + "  " + sizeColumn(child->leftPath, child->isDirectory, child->leftSize)
-               + "  " + sizeColumn(child->rightPath, child->isDirectory, child->rightSize) + "  " + ZPFileName::escaped(path).toUtf8() + '\n';
+        const QString path = child->relativePath() + (child->isDirectory ? QStringLiteral("/") : QString());
+        out += colouredStatus(child->status, colour) + "  " + sizeColumn(child->leftPath(), child->isDirectory, child->leftSize)
+               + "  " + sizeColumn(child->rightPath(), child->isDirectory, child->rightSize) + "  " + ZPFileName::escaped(path).toUtf8() + '\n';
         if (child->isDirectory && child->status == ZPFolderStatus::Different)
             appendTextRows(out, *child, colour);
     }

@@ -1,6 +1,7 @@
 #include "core/ZPFolderReader.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -92,43 +93,56 @@ bool ZPFolderReader::resumeAsParentOf(int childDescriptor)
     return true;
 }
 
-// Reading through a duplicate of the descriptor leaves the folder open for
-// openat when it is kept; closedir closes the duplicate.
 std::optional<std::vector<ZPFolderReader::Entry>> ZPFolderReader::readEntries(bool includeHidden, Afterwards afterwards)
 {
-    if (m_descriptor < 0)
+    std::vector<Entry> entries;
+    const bool read = visitEntries(includeHidden, afterwards, [&entries](const Listed &listed) {
+        entries.push_back(Entry{QByteArray(listed.name, listed.length), listed.type, listed.hasStatus, listed.status});
+    });
+    if (!read)
         return std::nullopt;
+    return entries;
+}
+
+// Reading through a duplicate of the descriptor leaves the folder open for
+// openat when it is kept; closedir closes the duplicate.
+bool ZPFolderReader::visitEntries(bool includeHidden, Afterwards afterwards,
+                                  const std::function<void(const Listed &)> &visit)
+{
+    if (m_descriptor < 0)
+        return false;
     const int descriptor = afterwards == Afterwards::KeepOpen ? ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0) : m_descriptor;
     DIR *folder = descriptor >= 0 ? ::fdopendir(descriptor) : nullptr;
     if (!folder) {
         m_error = errno;
         if (descriptor >= 0 && descriptor != m_descriptor)
             ::close(descriptor);
-        return std::nullopt;
+        return false;
     }
     if (afterwards == Afterwards::Close)
         m_descriptor = -1;  // closedir closes it
-    std::vector<Entry> entries;
     // A listing that fails part way is a folder that could not be read, not
     // a shorter one.
     for (errno = 0; const dirent *found = ::readdir(folder); errno = 0) {
         if (isDotOrDotDot(found->d_name) || (!includeHidden && found->d_name[0] == '.'))
             continue;
-        Entry entry{QByteArray(found->d_name), typeOfListed(found->d_type), false, {}};
-        if (entry.type != Type::Folder) {
-            entry.hasStatus = ::fstatat(descriptor, found->d_name, &entry.status, AT_SYMLINK_NOFOLLOW) == 0;
-            if (entry.hasStatus)
-                entry.type = typeOf(entry.status);
+        Type type = typeOfListed(found->d_type);
+        struct stat status {};
+        bool hasStatus = false;
+        if (type != Type::Folder) {
+            hasStatus = ::fstatat(descriptor, found->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+            if (hasStatus)
+                type = typeOf(status);
         }
-        entries.push_back(std::move(entry));
+        visit(Listed{found->d_name, qsizetype(std::strlen(found->d_name)), type, hasStatus, status});
     }
     const int listingError = errno;
     ::closedir(folder);
     if (listingError != 0) {
         m_error = listingError;
-        return std::nullopt;
+        return false;
     }
-    return entries;
+    return true;
 }
 
 QByteArray ZPFolderReader::childPath(const QByteArray &folder, const QByteArray &name)

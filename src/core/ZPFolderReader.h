@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,16 @@ public:
         struct stat status {};
     };
 
+    // An entry as the listing gives it; the name lives only as long as the
+    // call that receives it.
+    struct Listed {
+        const char *name;
+        qsizetype length;
+        Type type;
+        bool hasStatus;
+        const struct stat &status;
+    };
+
     enum class Afterwards { Close, KeepOpen };
 
     // Opens the folder; error() tells why when it cannot be opened.
@@ -56,6 +67,10 @@ public:
     // closes the folder unless asked to keep it open. None when the folder
     // could not be read.
     std::optional<std::vector<Entry>> readEntries(bool includeHidden, Afterwards afterwards = Afterwards::Close);
+    // The same entries handed to `visit` one by one, without a copy of each
+    // name. False when the folder could not be read; the entries handed over
+    // until then are not to be trusted.
+    bool visitEntries(bool includeHidden, Afterwards afterwards, const std::function<void(const Listed &)> &visit);
 
     // Closes the folder for a while, so that a deep walk does not hold one
     // open folder per level.

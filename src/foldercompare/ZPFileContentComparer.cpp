@@ -25,8 +25,8 @@ void collectEqualSizePairs(ZPFolderNode &node, std::vector<ZPFolderNode *> &into
     for (const auto &child : node.children) {
         if (child->isDirectory)
             collectEqualSizePairs(*child, into);
-        else if (child->status == ZPFolderStatus::Identical && !child->leftPath.isEmpty()
-                 && !child->rightPath.isEmpty() && child->leftSize > 0)
+        else if (child->status == ZPFolderStatus::Identical && !child->leftPath().isEmpty()
+                 && !child->rightPath().isEmpty() && child->leftSize > 0)
             into.push_back(child.get());
     }
 }
@@ -67,7 +67,7 @@ void ZPFileContentComparer::compareContents(ZPFolderCompareResult &result, const
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t index = next++; index < pairs.size() && !isStopped(stop); index = next++)
-            differs[index] = ZPFileContentComparer::sameContents(pairs[index]->leftPath, pairs[index]->rightPath,
+            differs[index] = ZPFileContentComparer::sameContents(pairs[index]->leftPath(), pairs[index]->rightPath(),
                                                                  stop) == std::optional<bool>(false);
     };
     const size_t workerCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(pairs.size(), 1));

@@ -248,7 +248,7 @@ void ZPFolderReportWriter::drawColumnHeadings()
 
 void ZPFolderReportWriter::drawRow(const ZPFolderNode &node)
 {
-    QString pathText = node.relativePath.isEmpty() ? node.name : node.relativePath;
+    QString pathText = node.relativePath().isEmpty() ? node.name : node.relativePath();
     if (node.isDirectory && !pathText.isEmpty())
         pathText += QLatin1Char('/');
     const qreal rowHeight = pdfHeightForString(pathText, bodyFont(), kPathColumn.width) + 4;
@@ -256,9 +256,9 @@ void ZPFolderReportWriter::drawRow(const ZPFolderNode &node)
     drawAt(ZPFolderCompareEngine::statusTitle(node.status), bodyFont(), statusColor(node.status), kStatusColumn.x,
            kStatusColumn.width, rowHeight);
     drawAt(pathText, bodyFont(), kInk, kPathColumn.x, kPathColumn.width, rowHeight);
-    drawAt(sizeText(node.leftPath, node.isDirectory, node.leftSize), smallFont(), kMuted, kLeftColumn.x,
+    drawAt(sizeText(node.leftPath(), node.isDirectory, node.leftSize), smallFont(), kMuted, kLeftColumn.x,
            kLeftColumn.width, rowHeight, kLeftColumn.alignment);
-    drawAt(sizeText(node.rightPath, node.isDirectory, node.rightSize), smallFont(), kMuted, kRightColumn.x,
+    drawAt(sizeText(node.rightPath(), node.isDirectory, node.rightSize), smallFont(), kMuted, kRightColumn.x,
            kRightColumn.width, rowHeight, kRightColumn.alignment);
     m_y -= rowHeight;
     drawRule(0.4, kRowRule);

@@ -11,19 +11,9 @@
 #include <cstring>
 
 struct ZPFolderWalker::Place {
-    QString folder;       // absolute path
-    QString relative;     // below the walked folder
-    QString entryFolder;  // as reached inside the walked folder
-    // `folder` ends with `relative`, as everywhere outside followed links.
-    bool endsWithRelative = false;
-};
-
-struct ZPFolderWalker::Entry {
-    QByteArray nativeName;
-    QString name;
-    bool isDirectory = false;
-    bool isSymbolicLink = false;
-    quint64 size = 0;
+    QString folder;    // absolute path
+    QString relative;  // below the walked folder; kept only for progress
+    quint32 index = ZPFolderListing::kRoot;
 };
 
 namespace {
@@ -43,17 +33,17 @@ QByteArray canonicalNativePath(const QByteArray &path)
 
 } // namespace
 
-ZPFolderWalker::ZPFolderWalker(ZPPathRecords &records, QSet<ZPFileIdentity> &visited, const Progress &progress,
+ZPFolderWalker::ZPFolderWalker(ZPFolderListing &listing, QSet<ZPFileIdentity> &visited, const Progress &progress,
                                const ZPScanOptions &options, const std::atomic_bool *stop)
-    : m_records(records), m_visited(visited), m_progress(progress), m_options(options), m_stop(stop)
+    : m_listing(listing), m_visited(visited), m_progress(progress), m_options(options), m_stop(stop)
 {
 }
 
-void ZPFolderWalker::walkRoot(const QString &folder, const QString &prefix, const QString &entryBase)
+void ZPFolderWalker::walkRoot(const QString &folder, quint32 into, const QString &prefix)
 {
     if (folder.isEmpty())
         return;
-    const Place place{folder, prefix, entryBase, prefix.isEmpty()};
+    const Place place{folder, prefix, into};
     ZPFolderReader reader(ZPFileName::encode(folder));
     if (!reader.isOpen()) {
         if (reader.error() != ELOOP && reader.error() != ENOTDIR)
@@ -67,65 +57,57 @@ void ZPFolderWalker::walkRoot(const QString &folder, const QString &prefix, cons
     walkFolder(reader, place, 0);
 }
 
-// The entry's path below the walked folder; outside followed links it is the
-// end of the absolute path and shares its characters.
-QString ZPFolderWalker::relativePath(const Place &place, const QString &absolute, const QString &name)
+// The folder's entries are appended to the listing side by side, each with
+// its one allocation, the name. Entries whose status cannot be read are
+// passed over; a listing that fails part way leaves none.
+bool ZPFolderWalker::listFolder(ZPFolderReader &reader, const Place &place)
 {
-    if (!place.endsWithRelative)
-        return ZPFileName::join(place.relative, name);
-    const qsizetype length = place.relative.isEmpty() ? name.size() : place.relative.size() + 1 + name.size();
-    return sharedTail(absolute, absolute.size() - length);
-}
-
-// Entries whose status cannot be read are passed over.
-QList<ZPFolderWalker::Entry> ZPFolderWalker::readFolder(ZPFolderReader &reader, const Place &place)
-{
-    QList<Entry> entries;
-    const std::optional<std::vector<ZPFolderReader::Entry>> found =
-        reader.readEntries(m_options.includeHidden, ZPFolderReader::Afterwards::KeepOpen);
-    if (!found) {
-        recordUnreadable(place, reader.error());
-        return entries;
-    }
-    entries.reserve(qsizetype(found->size()));
-    for (const ZPFolderReader::Entry &listed : *found) {
-        Entry entry;
+    const quint32 first = m_listing.size();
+    const bool read = reader.visitEntries(m_options.includeHidden, ZPFolderReader::Afterwards::KeepOpen,
+                                          [this](const ZPFolderReader::Listed &listed) {
+        ZPListedEntry entry;
         entry.isDirectory = listed.type == ZPFolderReader::Type::Folder;
         if (!entry.isDirectory && !listed.hasStatus)
-            continue;
+            return;
         entry.isSymbolicLink = listed.type == ZPFolderReader::Type::Link;
         if (!entry.isDirectory)
             entry.size = quint64(listed.status.st_size);
-        if (entry.isDirectory)
-            entry.nativeName = listed.name;
-        entry.name = ZPFileName::decode(listed.name.constData(), listed.name.size());
-        entries.append(std::move(entry));
+        entry.name = ZPFileName::decode(listed.name, listed.length);
+        m_listing.append(std::move(entry));
+    });
+    ZPListedEntry &folder = m_listing.at(place.index);
+    if (!read) {
+        m_listing.truncate(first);
+        recordUnreadable(place, reader.error());
+        return false;
     }
-    return entries;
+    folder.firstChild = first;
+    folder.childCount = m_listing.size() - first;
+    return true;
 }
 
 // The folder is read whole before its subfolders are walked; it stays open
 // while they are, as each is opened by name inside it.
 void ZPFolderWalker::walkFolder(ZPFolderReader &reader, const Place &place, int depth)
 {
-    const QList<Entry> entries = readFolder(reader, place);
-    for (const Entry &entry : entries) {
+    if (!listFolder(reader, place))
+        return;
+    const ZPListedEntry &folder = m_listing.at(place.index);
+    const quint32 end = folder.firstChild + folder.childCount;
+    for (quint32 index = folder.firstChild; index < end; ++index) {
         if (isStopped())
             return;
-        const QString absolute = ZPFileName::join(place.folder, entry.name);
-        const QString relative = relativePath(place, absolute, entry.name);
-        // Outside followed links the entry path is the absolute path: share it.
-        const QString entryPath =
-            place.entryFolder.isSharedWith(place.folder) ? absolute : ZPFileName::join(place.entryFolder, entry.name);
+        const ZPListedEntry &entry = m_listing.at(index);
+        const QString relative = m_progress ? ZPFileName::join(place.relative, entry.name) : QString();
+        if (m_progress)
+            m_progress(relative);
         if (entry.isSymbolicLink && m_options.followSymlinks) {
-            recordFollowedLink(entry, absolute, relative, entryPath);
+            followLink(index, Place{ZPFileName::join(place.folder, entry.name), relative, index});
             continue;
         }
-        const bool isFolder = entry.isDirectory && !entry.isSymbolicLink;
-        record({isFolder, relative, absolute, entryPath, entry.size});
-        if (!isFolder)
+        if (!entry.isDirectory)
             continue;
-        descend(reader, entry, Place{absolute, relative, entryPath, place.endsWithRelative}, depth + 1);
+        descend(reader, Place{ZPFileName::join(place.folder, entry.name), relative, index}, depth + 1);
         if (!reader.isOpen()) {
             recordUnreadable(place, reader.error());
             return;
@@ -137,9 +119,10 @@ void ZPFolderWalker::walkFolder(ZPFolderReader &reader, const Place &place, int 
 // over without being counted as unreadable. Below kOpenFoldersKept levels the
 // parent is closed while the subfolder is walked and found again through
 // the subfolder's "..", so a deep walk holds a bounded number of folders open.
-void ZPFolderWalker::descend(ZPFolderReader &parent, const Entry &entry, const Place &place, int depth)
+void ZPFolderWalker::descend(ZPFolderReader &parent, const Place &place, int depth)
 {
-    ZPFolderReader child(parent.descriptor(), entry.nativeName, ZPFolderReader::FinalLink::Refuse);
+    ZPFolderReader child(parent.descriptor(), ZPFileName::encode(m_listing.at(place.index).name),
+                         ZPFolderReader::FinalLink::Refuse);
     if (!child.isOpen()) {
         if (child.error() != ELOOP && child.error() != ENOTDIR)
             recordUnreadable(place, child.error());
@@ -162,29 +145,22 @@ void ZPFolderWalker::recordUnreadable(const Place &place, int error)
         error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("moved while it was read");
     m_unreadable.append(ZPUnreadablePath{place.folder, reason, true});
     if (error != ENOENT)
-        m_unreadableRelative.append(place.relative);
+        m_listing.at(place.index).unreadable = true;
 }
 
-void ZPFolderWalker::recordFollowedLink(const Entry &entry, const QString &absolute, const QString &relative,
-                                        const QString &entryPath)
+// A dangling link has no target to follow: it stays listed as the link.
+// `place` is the link itself.
+void ZPFolderWalker::followLink(quint32 index, const Place &place)
 {
-    const QByteArray target = canonicalNativePath(ZPFileName::encode(absolute));
+    const QByteArray target = canonicalNativePath(ZPFileName::encode(place.folder));
     struct stat status {};
-    if (target.isEmpty() || ::stat(target.constData(), &status) != 0) {
-        // A dangling link has no target to follow: it is compared as the link.
-        record({false, relative, absolute, entryPath, entry.size});
+    if (target.isEmpty() || ::stat(target.constData(), &status) != 0)
         return;
-    }
     const QString resolved = ZPFileName::decode(target);
-    const bool isDirectory = S_ISDIR(status.st_mode);
-    record({isDirectory, relative, resolved, entryPath, isDirectory ? 0 : quint64(status.st_size)});
-    if (isDirectory)
-        walkRoot(resolved, relative, entryPath);
-}
-
-void ZPFolderWalker::record(ZPPathRecord &&record)
-{
-    if (m_progress)
-        m_progress(record.relative);
-    m_records.append(std::move(record));
+    ZPListedEntry &entry = m_listing.at(index);
+    entry.isDirectory = S_ISDIR(status.st_mode);
+    entry.size = entry.isDirectory ? 0 : quint64(status.st_size);
+    m_listing.setTarget(index, resolved);
+    if (entry.isDirectory)
+        walkRoot(resolved, index, place.relative);
 }

@@ -139,7 +139,7 @@ TEST_F(FolderActions, copy_to_right_copies_a_left_only_folder_whole_including_hi
     const ZPFolderCompareResult result = run();
     const auto nodes = ZPFolderCompareEngine::topLevelNodesWithStatus(ZPFolderStatus::LeftOnly, result.root.get());
     ASSERT_EQ(nodes.size(), 1);
-    EXPECT_EQ(nodes.first()->relativePath, QStringLiteral("only"));
+    EXPECT_EQ(nodes.first()->relativePath(), QStringLiteral("only"));
     ZPFolderError error;
     ASSERT_TRUE(copyToRight(result, &error)) << qPrintable(error.message);
     EXPECT_EQ(contentOf(tree.path(QStringLiteral("right/only/.hidden"))), "h");

@@ -45,8 +45,8 @@ TEST_F(FolderCompare, two_empty_folders_give_an_empty_tree_and_zero_counts)
     EXPECT_EQ(result.totalCount, 0);
     EXPECT_EQ(result.netSizeChange, 0);
     EXPECT_EQ(result.root->name, QStringLiteral("left"));
-    EXPECT_EQ(result.root->leftPath, left());
-    EXPECT_EQ(result.root->rightPath, right());
+    EXPECT_EQ(result.root->leftPath(), left());
+    EXPECT_EQ(result.root->rightPath(), right());
 }
 
 TEST_F(FolderCompare, root_is_named_after_the_left_folder_even_with_a_trailing_slash)
@@ -99,7 +99,7 @@ TEST_F(FolderCompare, matching_ignores_case_and_keeps_the_left_spelling)
     ASSERT_EQ(result.root->children.size(), 1u);
     EXPECT_EQ(result.root->children.front()->name, QStringLiteral("Report.TXT"));
     EXPECT_EQ(result.root->children.front()->status, ZPFolderStatus::Identical);
-    EXPECT_EQ(result.root->children.front()->rightPath, tree.path(QStringLiteral("right/report.txt")));
+    EXPECT_EQ(result.root->children.front()->rightPath(), tree.path(QStringLiteral("right/report.txt")));
 }
 
 TEST_F(FolderCompare, left_only_folder_counts_its_files_not_itself)
@@ -142,8 +142,8 @@ TEST_F(FolderCompare, file_on_one_side_and_folder_on_the_other_is_an_uncounted_f
     const ZPFolderNode *thing = find(*result.root, QStringLiteral("thing"));
     ASSERT_NE(thing, nullptr);
     EXPECT_TRUE(thing->isDirectory);
-    EXPECT_FALSE(thing->leftPath.isEmpty());
-    EXPECT_FALSE(thing->rightPath.isEmpty());
+    EXPECT_FALSE(thing->leftPath().isEmpty());
+    EXPECT_FALSE(thing->rightPath().isEmpty());
     EXPECT_EQ(thing->status, ZPFolderStatus::Different);
     EXPECT_EQ(result.totalCount, 1);
     EXPECT_EQ(result.netSizeChange, 1);
@@ -158,8 +158,8 @@ TEST_F(FolderCompare, folder_spelled_differently_gets_a_second_node_for_right_on
     EXPECT_EQ(statusOf(result, QStringLiteral("Docs/a.txt")), ZPFolderStatus::Identical);
     const ZPFolderNode *second = find(*result.root, QStringLiteral("docs"));
     ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(second->leftPath.isEmpty());
-    EXPECT_TRUE(second->rightPath.isEmpty());
+    EXPECT_TRUE(second->leftPath().isEmpty());
+    EXPECT_TRUE(second->rightPath().isEmpty());
     EXPECT_EQ(second->status, ZPFolderStatus::Different);
     EXPECT_EQ(statusOf(result, QStringLiteral("docs/new.txt")), ZPFolderStatus::RightOnly);
 }

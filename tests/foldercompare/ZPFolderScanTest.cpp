@@ -204,11 +204,11 @@ TEST(FolderTree, placing_a_path_creates_and_then_reuses_its_ancestors)
     ZPFolderNode *z = ZPFolderCompareEngine::nodeForRelative(QStringLiteral("x/y/z.txt"), lookup, root);
     ASSERT_EQ(root.children.size(), 1u);
     const ZPFolderNode &x = *root.children.front();
-    EXPECT_EQ(x.relativePath, QStringLiteral("x"));
+    EXPECT_EQ(x.relativePath(), QStringLiteral("x"));
     EXPECT_TRUE(x.isDirectory);
     EXPECT_TRUE(x.expanded);
     ASSERT_EQ(x.children.size(), 1u);
-    EXPECT_EQ(x.children.front()->relativePath, QStringLiteral("x/y"));
+    EXPECT_EQ(x.children.front()->relativePath(), QStringLiteral("x/y"));
     EXPECT_EQ(z->parent, x.children.front().get());
     EXPECT_EQ(z->name, QStringLiteral("z.txt"));
 

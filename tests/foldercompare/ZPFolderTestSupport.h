@@ -22,7 +22,7 @@ inline ZPFolderCompareResult compare(const QString &left, const QString &right, 
 // The node for a relative path as spelled, or null.
 inline const ZPFolderNode *find(const ZPFolderNode &node, const QString &relativePath)
 {
-    if (node.relativePath == relativePath)
+    if (node.relativePath() == relativePath)
         return &node;
     for (const auto &child : node.children) {
         if (const ZPFolderNode *found = find(*child, relativePath))

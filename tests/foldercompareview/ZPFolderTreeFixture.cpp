@@ -14,16 +14,16 @@ std::shared_ptr<ZPFolderNode> makeFolderTree(std::initializer_list<ZPFolderTreeE
         node->isDirectory = isFolder;
         node->status = entry.status;
         if (entry.status != ZPFolderStatus::RightOnly)
-            node->leftPath = QStringLiteral("/left/") + relative;
+            node->setLeftPath(QStringLiteral("/left/") + relative);
         if (entry.status != ZPFolderStatus::LeftOnly)
-            node->rightPath = QStringLiteral("/right/") + relative;
+            node->setRightPath(QStringLiteral("/right/") + relative);
     }
     return root;
 }
 
 ZPFolderNode *findFolderNode(ZPFolderNode &root, const QString &relativePath)
 {
-    if (root.relativePath == relativePath)
+    if (root.relativePath() == relativePath)
         return &root;
     for (const auto &child : root.children) {
         if (ZPFolderNode *found = findFolderNode(*child, relativePath))

@@ -145,7 +145,7 @@ protected:
     {
         QStringList names;
         for (const ZPFolderRow &row : m_view.rowModel()->rows())
-            names.append(row.node->relativePath);
+            names.append(row.node->relativePath());
         return names;
     }
 

@@ -29,7 +29,7 @@ QStringList pathsOf(const std::vector<ZPFolderRow> &rows)
 {
     QStringList paths;
     for (const ZPFolderRow &row : rows)
-        paths.append(row.node->relativePath);
+        paths.append(row.node->relativePath());
     return paths;
 }
 

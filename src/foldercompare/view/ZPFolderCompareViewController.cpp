@@ -139,11 +139,11 @@ QString itemAddedSinceComparison(const QList<const ZPFolderNode *> &nodes, const
 {
     const QDir destination(destinationRoot);
     for (const ZPFolderNode *node : nodes) {
-        const QFileInfo target(destination.filePath(node->relativePath));
+        const QFileInfo target(destination.filePath(node->relativePath()));
         if (target.exists() || target.isSymLink())
             return QStringLiteral("“%1” appeared in “%2” after the comparison and was not replaced. "
                                   "Compare again, then copy.")
-                .arg(node->relativePath, destinationRoot);
+                .arg(node->relativePath(), destinationRoot);
     }
     return {};
 }
@@ -462,8 +462,8 @@ void ZPFolderCompareViewController::doubleClicked(int row)
             m_table->selectRow(int(place - rows.begin()));
         return;
     }
-    if (!node->leftPath.isEmpty() && !node->rightPath.isEmpty() && openFileCompareHandler)
-        openFileCompareHandler(QUrl::fromLocalFile(node->leftPath), QUrl::fromLocalFile(node->rightPath));
+    if (!node->leftPath().isEmpty() && !node->rightPath().isEmpty() && openFileCompareHandler)
+        openFileCompareHandler(QUrl::fromLocalFile(node->leftPath()), QUrl::fromLocalFile(node->rightPath()));
 }
 
 QString ZPFolderCompareViewController::netSizeText(qint64 netSizeChange)

@@ -59,8 +59,7 @@ QString ZPFolderRowModel::nameText(const ZPFolderNode &node, bool left)
 
 QString ZPFolderRowModel::sizeText(const ZPFolderNode &node, bool left)
 {
-    const QString &path = left ? node.leftPath : node.rightPath;
-    if (node.isDirectory || path.isEmpty())
+    if (node.isDirectory || !(left ? node.isOnLeft : node.isOnRight))
         return {};
     return ZPTheme::formatBytes(left ? node.leftSize : node.rightSize);
 }

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include <utility>
-
 // One entry found by a folder scan.
 struct ZPPathRecord {
     // The entry is a folder (for a followed symbolic link: its target is one).
@@ -24,23 +22,6 @@ struct ZPPathRecord {
 };
 
 Q_DECLARE_TYPEINFO(ZPPathRecord, Q_RELOCATABLE_TYPE);
-
-// The end of `text` from `position` on, sharing the characters of `text`
-// (one more reference to them) instead of copying them: a relative path that
-// ends an absolute one, a name that ends a relative path. A change to either
-// string copies it first, as for any shared string; the shared characters
-// end where `text` ends, so the tail is terminated as every string is.
-inline QString sharedTail(const QString &text, qsizetype position)
-{
-    if (position <= 0)
-        return text;
-    QString::DataPointer characters = text.data_ptr();
-    if (characters.d_ptr() == nullptr)
-        return text.sliced(position);
-    characters.setBegin(characters.data() + position);
-    characters.size -= position;
-    return QString(std::move(characters));
-}
 
 // The entries of one side in the order the walk found them. Every entry is
 // kept, also where two names differ only in letter case (which one folder can

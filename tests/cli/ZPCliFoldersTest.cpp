@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,6 +93,39 @@ TEST_F(CliFolders, json_lists_counts_and_nodes_in_report_order)
     EXPECT_TRUE(rightOnly.value(QLatin1String("leftPath")).isNull());
     EXPECT_EQ(rightOnly.value(QLatin1String("rightPath")).toString(), tree.path(QStringLiteral("right/c.txt")));
     EXPECT_EQ(rightOnly.value(QLatin1String("rightSize")).toInteger(), 1);
+}
+
+TEST_F(CliFolders, json_paths_follow_links_and_the_spelling_of_each_side)
+{
+    tree.write(QStringLiteral("outside/inner.txt"), "i");
+    tree.symlink(QStringLiteral("left/linked"), tree.path(QStringLiteral("outside")));
+    tree.write(QStringLiteral("right/linked/inner.txt"), "i");
+    tree.write(QStringLiteral("left/Notes/n.txt"), "n");
+    tree.write(QStringLiteral("right/notes/n.txt"), "n");
+    tree.write(QStringLiteral("left/z.txt"), "z");
+    tree.write(QStringLiteral("right/z.txt"), "z");
+    const ZPCliRun run = ZPCliRun::run({QStringLiteral("folders"), QStringLiteral("--json"),
+                                        QStringLiteral("--follow-symlinks"), left(), right()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    QHash<QString, QJsonObject> byRelative;
+    for (const QJsonValue &node : jsonOf(run).value(QLatin1String("nodes")).toArray())
+        byRelative.insert(node.toObject().value(QLatin1String("relativePath")).toString(), node.toObject());
+    const QString outside = QDir(tree.path(QStringLiteral("outside"))).canonicalPath();
+    const struct {
+        const char *relative;
+        QString leftPath;
+        QString rightPath;
+    } cases[] = {
+        {"linked", outside, tree.path(QStringLiteral("right/linked"))},
+        {"linked/inner.txt", outside + QStringLiteral("/inner.txt"), tree.path(QStringLiteral("right/linked/inner.txt"))},
+        {"Notes/n.txt", tree.path(QStringLiteral("left/Notes/n.txt")), tree.path(QStringLiteral("right/notes/n.txt"))},
+        {"z.txt", tree.path(QStringLiteral("left/z.txt")), tree.path(QStringLiteral("right/z.txt"))},
+    };
+    for (const auto &expected : cases) {
+        const QJsonObject node = byRelative.value(QString::fromUtf8(expected.relative));
+        EXPECT_EQ(node.value(QLatin1String("leftPath")).toString(), expected.leftPath) << expected.relative;
+        EXPECT_EQ(node.value(QLatin1String("rightPath")).toString(), expected.rightPath) << expected.relative;
+    }
 }
 
 // The folders that could not be read are named on standard error and in the

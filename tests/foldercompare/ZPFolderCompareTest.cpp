@@ -6,6 +6,7 @@
 #include "support/ZPTempTree.h"
 #include "support/ZPWithoutAccessOverride.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,42 @@ TEST_F(FolderCompare, folder_spelled_differently_gets_a_second_node_for_right_on
     EXPECT_TRUE(second->rightPath().isEmpty());
     EXPECT_EQ(second->status, ZPFolderStatus::Different);
     EXPECT_EQ(statusOf(result, QStringLiteral("docs/new.txt")), ZPFolderStatus::RightOnly);
+}
+
+TEST_F(FolderCompare, right_only_entries_deep_below_a_respelled_folder_keep_their_right_paths)
+{
+    writeLeft(QStringLiteral("Docs/Sub/a.txt"), "a");
+    writeRight(QStringLiteral("docs/Sub/a.txt"), "a");
+    writeRight(QStringLiteral("docs/Sub/new.txt"), "n");
+    const ZPFolderCompareResult result = run();
+    const ZPFolderNode *matched = find(*result.root, QStringLiteral("Docs/Sub/a.txt"));
+    ASSERT_NE(matched, nullptr);
+    EXPECT_EQ(matched->leftPath(), tree.path(QStringLiteral("left/Docs/Sub/a.txt")));
+    EXPECT_EQ(matched->rightPath(), tree.path(QStringLiteral("right/docs/Sub/a.txt")));
+    const ZPFolderNode *added = find(*result.root, QStringLiteral("docs/Sub/new.txt"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->status, ZPFolderStatus::RightOnly);
+    EXPECT_EQ(added->rightPath(), tree.path(QStringLiteral("right/docs/Sub/new.txt")));
+    EXPECT_TRUE(added->leftPath().isEmpty());
+    EXPECT_EQ(result.totalCount, 2);
+}
+
+TEST_F(FolderCompare, entries_below_a_followed_link_are_read_at_the_target_and_reached_through_the_link)
+{
+    const QString target = tree.write(QStringLiteral("outside/inner.txt"), "abc");
+    writeRight(QStringLiteral("linked/inner.txt"), "abc");
+    tree.makeFolder(QStringLiteral("left"));
+    tree.symlink(QStringLiteral("left/linked"), tree.path(QStringLiteral("outside")));
+    ZPScanOptions options;
+    options.followSymlinks = true;
+    const ZPFolderCompareResult result = compare(left(), right(), options);
+    const ZPFolderNode *inner = find(*result.root, QStringLiteral("linked/inner.txt"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->status, ZPFolderStatus::Identical);
+    EXPECT_EQ(inner->leftPath(), QDir(target).canonicalPath());
+    EXPECT_EQ(inner->leftEntryPath(), tree.path(QStringLiteral("left/linked/inner.txt")));
+    EXPECT_EQ(inner->rightPath(), tree.path(QStringLiteral("right/linked/inner.txt")));
+    EXPECT_EQ(inner->rightEntryPath(), inner->rightPath());
 }
 
 TEST_F(FolderCompare, names_differing_only_in_case_on_one_side_are_both_compared)

@@ -13,6 +13,7 @@
 #include "foldercompare/ZPFolderCompareEngine.h"
 
 
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -115,35 +116,41 @@ ZPFolderCompareEngine::Progress progressReporter(bool shown, qint64 &entries)
     };
 }
 
-// The paths of the node being written, grown by a name on the way down and
-// cut back on the way up, so that writing a node makes no string.
-struct PathBuffers {
-    QString relative;
-    QString left;
-    QString right;
-};
-
-void appendName(QString &path, const QString &name)
+// The quoted JSON string of the text, in `out` (emptied first).
+void setQuoted(QByteArray &out, QStringView text)
 {
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path.append(QLatin1Char('/'));
-    path.append(name);
+    out.resize(0);
+    ZPJsonWriter::appendEscaped(out, text);
 }
 
-// Moves a path buffer to a node's place on one side and back again: the
-// place a node keeps (a followed link's target) replaces the buffer for
-// the node and what lies below it.
+// The paths of the node being written, as the insides of JSON strings,
+// grown by a name on the way down and cut back on the way up. Escaping works
+// character by character, so a path's escaped form is its parent's joined
+// with the escaped name, and each name is escaped once.
+struct JsonPaths {
+    QByteArray relative;
+    QByteArray left;
+    QByteArray right;
+};
+
+// Moves a path to a node's place on one side and back again: the place a
+// node keeps (a followed link's target) replaces the path for the node and
+// what lies below it; otherwise the quoted name is joined to it by one "/".
 class PathStep
 {
 public:
-    PathStep(QString &path, const QString *kept, const QString &name) : m_path(path), m_size(path.size())
+    PathStep(QByteArray &path, const QString *kept, QByteArrayView quotedName) : m_path(path), m_size(path.size())
     {
-        if (kept) {
-            m_saved = std::exchange(m_path, *kept);
+        if (kept != nullptr && !kept->isNull()) {
+            QByteArray quoted;
+            setQuoted(quoted, *kept);
+            m_saved = std::exchange(m_path, quoted.sliced(1, quoted.size() - 2));
             m_replaced = true;
-        } else {
-            appendName(m_path, name);
+            return;
         }
+        if (!m_path.isEmpty() && !m_path.endsWith('/'))
+            m_path.append('/');
+        m_path.append(quotedName.sliced(1, quotedName.size() - 2));
     }
     ~PathStep()
     {
@@ -156,61 +163,95 @@ public:
     PathStep &operator=(const PathStep &) = delete;
 
 private:
-    QString &m_path;
+    QByteArray &m_path;
     qsizetype m_size;
-    QString m_saved;
+    QByteArray m_saved;
     bool m_replaced = false;
 };
 
-const QString *keptPath(const QString *path)
+void appendNumber(QByteArray &out, qint64 value)
 {
-    return path && !path->isNull() ? path : nullptr;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
 }
 
-void writeNode(ZPJsonWriter &json, const ZPFolderNode &node, const PathBuffers &paths)
+void appendPathOrNull(QByteArray &out, bool isPresent, const QByteArray &path)
 {
-    json.beginObject();
-    json.key("relativePath"); json.string(paths.relative);
-    json.key("name"); json.string(node.name);
+    if (isPresent && !path.isEmpty())
+        out.append('"').append(path).append('"');
+    else
+        out.append("null");
+}
+
+// The node's JSON object, in the order and form ZPJsonWriter gives.
+void setNodeObject(QByteArray &object, const ZPFolderNode &node, const QByteArray &quotedName, const JsonPaths &paths)
+{
+    object.resize(0);
+    object.append("{\"relativePath\":\"").append(paths.relative).append("\",\"name\":").append(quotedName);
     if (ZPFileName::hasUndecodableBytes(node.name)) {
-        json.key("nameBytes"); json.string(ZPFileName::escaped(node.name, true));
+        object.append(",\"nameBytes\":");
+        ZPJsonWriter::appendEscaped(object, ZPFileName::escaped(node.name, true));
     }
-    json.key("isDirectory"); json.boolean(node.isDirectory);
-    json.key("status"); json.number(qint64(node.status));
-    json.key("leftPath");
-    if (node.isOnLeft && !paths.left.isEmpty())
-        json.string(paths.left);
-    else
-        json.null();
-    json.key("rightPath");
-    if (node.isOnRight && !paths.right.isEmpty())
-        json.string(paths.right);
-    else
-        json.null();
-    json.key("leftSize"); json.number(qint64(node.leftSize));
-    json.key("rightSize"); json.number(qint64(node.rightSize));
-    json.endObject();
+    object.append(",\"isDirectory\":").append(node.isDirectory ? "true" : "false");
+    object.append(",\"status\":");
+    appendNumber(object, qint64(node.status));
+    object.append(",\"leftPath\":");
+    appendPathOrNull(object, node.isOnLeft, paths.left);
+    object.append(",\"rightPath\":");
+    appendPathOrNull(object, node.isOnRight, paths.right);
+    object.append(",\"leftSize\":");
+    appendNumber(object, qint64(node.leftSize));
+    object.append(",\"rightSize\":");
+    appendNumber(object, qint64(node.rightSize));
+    object.append('}');
 }
 
 // Every node below `folder`, each before its children, written straight
 // from the tree and sent out in pieces of about kJsonFlushBytes.
-void writeNodes(ZPJsonWriter &json, QByteArray &out, const ZPFolderNode &folder, PathBuffers &paths)
+class NodeWriter
 {
-    for (const auto &child : folder.children) {
-        const ZPFolderNode &node = *child;
-        const ZPFolderNode::Places *places = node.places();
-        const PathStep relative(paths.relative, nullptr, node.name);
-        const PathStep left(paths.left, places ? keptPath(&places->leftPath) : nullptr, node.name);
-        const PathStep right(paths.right, places ? keptPath(&places->rightPath) : nullptr,
-                             places && !places->rightName.isNull() ? places->rightName : node.name);
-        writeNode(json, node, paths);
-        if (out.size() >= kJsonFlushBytes) {
-            ZPCliOutput::writeOut(out);
-            out.resize(0);
-        }
-        writeNodes(json, out, node, paths);
+public:
+    NodeWriter(ZPJsonWriter &json, QByteArray &out, const ZPFolderNode &root) : m_json(json), m_out(out)
+    {
+        setQuoted(m_quoted, root.leftLocation());
+        m_paths.left = m_quoted.sliced(1, m_quoted.size() - 2);
+        setQuoted(m_quoted, root.rightLocation());
+        m_paths.right = m_quoted.sliced(1, m_quoted.size() - 2);
     }
-}
+
+    void writeBelow(const ZPFolderNode &folder)
+    {
+        QByteArray quotedName;
+        QByteArray quotedRightName;
+        for (const auto &child : folder.children) {
+            const ZPFolderNode &node = *child;
+            const ZPFolderNode::Places *places = node.places();
+            setQuoted(quotedName, node.name);
+            const bool respelled = places && !places->rightName.isNull();
+            if (respelled)
+                setQuoted(quotedRightName, places->rightName);
+            const PathStep relative(m_paths.relative, nullptr, quotedName);
+            const PathStep left(m_paths.left, places ? &places->leftPath : nullptr, quotedName);
+            const PathStep right(m_paths.right, places ? &places->rightPath : nullptr,
+                                 respelled ? quotedRightName : quotedName);
+            setNodeObject(m_object, node, quotedName, m_paths);
+            m_json.rawValue(m_object);
+            if (m_out.size() >= kJsonFlushBytes) {
+                ZPCliOutput::writeOut(m_out);
+                m_out.resize(0);
+            }
+            writeBelow(node);
+        }
+    }
+
+private:
+    ZPJsonWriter &m_json;
+    QByteArray &m_out;
+    JsonPaths m_paths;
+    QByteArray m_quoted;
+    QByteArray m_object;
+};
 
 void writeJson(const Request &request, const ZPFolderCompareResult &result, const QString &mergedFolder)
 {
@@ -233,8 +274,7 @@ void writeJson(const Request &request, const ZPFolderCompareResult &result, cons
         ZPCliOutput::writeUnreadableJson(json, result.unreadable);
     json.key("nodes");
     json.beginArray();
-    PathBuffers paths{QString(), result.root->leftLocation(), result.root->rightLocation()};
-    writeNodes(json, out, *result.root, paths);
+    NodeWriter(json, out, *result.root).writeBelow(*result.root);
     json.endArray();
     json.endObject();
     out.append('\n');

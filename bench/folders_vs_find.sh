@@ -10,6 +10,9 @@
 # also builds a tree of 1,001,110 entries (ten folders per level, four
 # levels, 99 files in each innermost folder; bench/make_folder_tree.py) and
 # times the comparison of that tree with itself against find listing it twice.
+# With ZP_BENCH_REFERENCE_CLI=/path/to/another/zephyne-cli (an earlier build)
+# that build runs in the same hyperfine run, and its JSON must be
+# byte-identical to this build's.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=${1:-/tmp/zephyne-bench-folders}
@@ -57,20 +60,41 @@ left_count=$(find "$work/left" | wc -l)
 right_count=$(find "$work/right" | wc -l)
 echo "Entries: left $left_count, right $right_count" >&2
 
+reference=${ZP_BENCH_REFERENCE_CLI:-}
+reference_run=()
+if [ -n "$reference" ]; then
+    reference_run=(-n "reference zephyne-cli folders --json" "'$reference' folders --json '$work/left' '$work/right' >/dev/null; test \$? -le 1")
+fi
 hyperfine --warmup 2 --runs 10 --export-markdown "$work/hyperfine.md" \
     -n "find (listing floor)" "find '$work/left' '$work/right' -printf '%s %p\n' >/dev/null" \
-    -n "zephyne-cli folders --json" "'$cli' folders --json '$work/left' '$work/right' >/dev/null; test \$? -le 1"
+    -n "zephyne-cli folders --json" "'$cli' folders --json '$work/left' '$work/right' >/dev/null; test \$? -le 1" \
+    "${reference_run[@]}"
+
+if [ -n "$reference" ]; then
+    "$cli" folders --json "$work/left" "$work/right" >"$work/this.json" || true
+    "$reference" folders --json "$work/left" "$work/right" >"$work/reference.json" || true
+    if cmp -s "$work/this.json" "$work/reference.json"; then
+        echo "JSON byte-identical to the reference build's" >&2
+    else
+        echo "JSON DIFFERS from the reference build's: $work/this.json $work/reference.json" >&2
+    fi
+fi
 
 echo >&2
-echo "Peak memory:" >&2
+echo "CPU time (user + system) and peak memory, mean of 5 runs:" >&2
 for label in find zephyne-cli; do
     if [ "$label" = find ]; then
         command=(find "$work/left" "$work/right" -printf '%s %p\n')
     else
         command=("$cli" folders --json "$work/left" "$work/right")
     fi
-    /usr/bin/time -v "${command[@]}" 2>"$work/time-$label.txt" >/dev/null || true
-    echo "  $label: $(grep 'Maximum resident set size' "$work/time-$label.txt" | awk '{print $NF}') KiB" >&2
+    rm -f "$work/time-$label.txt"
+    for _ in 1 2 3 4 5; do
+        /usr/bin/time -o "$work/time-$label.txt" -a -f 'T %U %S %M' "${command[@]}" >/dev/null 2>&1 || true
+    done
+    grep '^T ' "$work/time-$label.txt" | awk -v label="$label" '
+        { user += $2; sys += $3; if ($4 > peak) peak = $4 }
+        END { printf "  %s: %.2f + %.2f = %.2f s CPU, peak %.1f MiB\n", label, user / NR, sys / NR, (user + sys) / NR, peak / 1024 }' >&2
 done
 
 if [ "${ZP_BENCH_MILLION:-0}" = 1 ]; then

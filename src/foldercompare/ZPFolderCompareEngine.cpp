@@ -46,6 +46,14 @@ WalkedSide walkSide(const QUrl &folder, const ZPScanOptions &options, const ZPFo
     return side;
 }
 
+// Builds the tree from the two sides. The listings, whose names have moved
+// to the tree, are freed before the tree is sorted.
+void matchSides(WalkedSide left, WalkedSide right, ZPFolderCompareResult &result)
+{
+    result.unreadable = left.unreadable + right.unreadable;
+    ZPFolderMatcher(left.listing, right.listing, result).match();
+}
+
 // The entries below the listing's `folder` as records, in walk order: each
 // entry before the entries below it.
 void appendRecords(const ZPFolderListing &listing, quint32 folder, const QString &absolute, const QString &relative,
@@ -164,8 +172,7 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
     ZPFolderCompareResult result = resultWithRoot(left, right);
     if (isRaised(stop))
         return result;
-    result.unreadable = leftSide.unreadable + rightSide.unreadable;
-    ZPFolderMatcher(leftSide.listing, rightSide.listing, result).match();
+    matchSides(std::move(leftSide), std::move(rightSide), result);
     sortTree(*result.root);
     rollUpDirectoryStatus(*result.root);
     return result;

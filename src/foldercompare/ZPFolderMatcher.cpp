@@ -196,6 +196,8 @@ ZPFolderNode &ZPFolderMatcher::addNode(quint32 left, quint32 right, ZPFolderNode
             node.setRightPath(m_right.target(right));
             node.setRightEntryPath(ZPFileName::join(parent.rightEntryLocation(), node.rightName()));
         }
+        // A right name the node does not keep is freed at once.
+        rightEntry->name = QString();
     }
     if (leftEntry && rightEntry)
         node.status = node.isDirectory || node.leftSize == node.rightSize ? ZPFolderStatus::Identical

@@ -54,44 +54,6 @@ void matchSides(WalkedSide left, WalkedSide right, ZPFolderCompareResult &result
     ZPFolderMatcher(left.listing, right.listing, result).match();
 }
 
-qsizetype nodeCount(const ZPFolderNode &node)
-{
-    qsizetype count = 1;
-    for (const auto &child : node.children)
-        count += nodeCount(*child);
-    return count;
-}
-
-// Sorts the tree on two threads: the root's own entries first, then the
-// folders below it shared out by size, larger first, each to the thread
-// with less to do so far.
-void sortTreeOnTwoThreads(ZPFolderNode &root)
-{
-    const ZPNameOrder order;
-    order.sortChildren(root);
-    std::vector<std::pair<qsizetype, ZPFolderNode *>> folders;
-    for (const auto &child : root.children) {
-        if (!child->children.empty())
-            folders.emplace_back(nodeCount(*child), child.get());
-    }
-    std::sort(folders.begin(), folders.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    std::vector<ZPFolderNode *> shares[2];
-    qsizetype loads[2] = {0, 0};
-    for (const auto &[count, folder] : folders) {
-        const int lighter = loads[0] <= loads[1] ? 0 : 1;
-        shares[lighter].push_back(folder);
-        loads[lighter] += count;
-    }
-    const auto sortShare = [](const std::vector<ZPFolderNode *> &share) {
-        const ZPNameOrder shareOrder;
-        for (ZPFolderNode *folder : share)
-            shareOrder.sortTree(*folder);
-    };
-    std::future<void> second = std::async(std::launch::async, sortShare, std::cref(shares[1]));
-    sortShare(shares[0]);
-    second.get();
-}
-
 // The entries below the listing's `folder` as records, in walk order: each
 // entry before the entries below it.
 void appendRecords(const ZPFolderListing &listing, quint32 folder, const QString &absolute, const QString &relative,
@@ -201,8 +163,7 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
                                                              const std::atomic_bool *stop)
 {
     // Without a progress callback, which is called on this thread only, the
-    // right side is walked on a second thread meanwhile, and the tree is
-    // sorted on two threads.
+    // right side is walked on a second thread meanwhile.
     std::future<WalkedSide> rightWalk;
     if (!progress)
         rightWalk = std::async(std::launch::async, walkSide, right, options, progress, stop);
@@ -212,10 +173,7 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
     if (isRaised(stop))
         return result;
     matchSides(std::move(leftSide), std::move(rightSide), result);
-    if (progress)
-        sortTree(*result.root);
-    else
-        sortTreeOnTwoThreads(*result.root);
+    sortTree(*result.root);
     rollUpDirectoryStatus(*result.root);
     return result;
 }

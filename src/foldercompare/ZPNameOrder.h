@@ -15,13 +15,11 @@ public:
     // Sorts the node's children, and theirs, in place.
     void sortTree(ZPFolderNode &node) const;
 
-    // Sorts the node's children alone.
-    void sortChildren(ZPFolderNode &node) const;
-
     // Negative, zero or positive as `left` sorts before, with or after `right`.
     int compareNames(const QString &left, const QString &right) const;
 
 private:
+    void sortChildren(ZPFolderNode &node) const;
     void sortChildrenByKeys(ZPFolderNode &node) const;
 
     QCollator m_collator;

@@ -3,7 +3,10 @@
 // profile, QColorSpace for the profile's name.
 #include "extract/ZPMediaMetadata.h"
 
+#include "extract/ZPHeifLibrary.h"
+
 #include <QColorSpace>
+#include <QtEndian>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -264,6 +267,64 @@ bool isPictureBrand(const QString &path)
     return head.size() == 12 && head.sliced(4, 4) == "ftyp" && brands.contains(head.sliced(8, 4));
 }
 
+// A HEIF or AVIF picture's EXIF block is larger than this only when damaged.
+constexpr size_t kLargestHeifExifBlock = 16 * 1024 * 1024;
+
+bool isHeifPicture(const std::string &mimeType)
+{
+    return mimeType == "image/heic" || mimeType == "image/heif" || mimeType == "image/avif";
+}
+
+// The bytes of the first EXIF block of the picture's primary image; empty
+// when there is none or libheif is not installed.
+QByteArray heifExifBlock(const QString &path)
+{
+    const ZPHeifLibrary *heif = ZPHeifLibrary::loaded();
+    if (!heif)
+        return {};
+    const std::unique_ptr<heif_context, decltype(heif->heif_context_free)> context(heif->heif_context_alloc(),
+                                                                                    heif->heif_context_free);
+    if (!context || heif->heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code
+            != heif_error_Ok)
+        return {};
+    heif_image_handle *primary = nullptr;
+    if (heif->heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
+        return {};
+    const std::unique_ptr<heif_image_handle, decltype(heif->heif_image_handle_release)> handle(
+        primary, heif->heif_image_handle_release);
+    heif_item_id block = 0;
+    if (heif->heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &block, 1) != 1)
+        return {};
+    const size_t size = heif->heif_image_handle_get_metadata_size(handle.get(), block);
+    if (size == 0 || size > kLargestHeifExifBlock)
+        return {};
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (heif->heif_image_handle_get_metadata(handle.get(), block, bytes.data()).code != heif_error_Ok)
+        return {};
+    return bytes;
+}
+
+// Exiv2 0.27 lists the EXIF item of a HEIF picture but does not find its
+// bytes where libheif and other writers put them; libheif reads the item
+// and Exiv2 decodes the TIFF structure inside it. The item begins with the
+// offset of that structure after the offset's own four bytes, and some
+// writers leave the JPEG-style "Exif" marker in front of it.
+Exiv2::ExifData heifExif(const QString &path)
+{
+    Exiv2::ExifData exif;
+    const QByteArray block = heifExifBlock(path);
+    if (block.size() < 4)
+        return exif;
+    const quint64 offset = qFromBigEndian<quint32>(block.constData());
+    if (offset >= quint64(block.size()) - 4)
+        return exif;
+    QByteArrayView tiff = QByteArrayView(block).sliced(qsizetype(4 + offset));
+    if (tiff.startsWith(QByteArrayView("Exif\0\0", 6)))
+        tiff = tiff.sliced(6);
+    Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte *>(tiff.data()), uint32_t(tiff.size()));
+    return exif;
+}
+
 struct Exiv2Values {
     QString mimeType;
     QSize pixelSize;
@@ -285,7 +346,9 @@ std::optional<Exiv2Values> addExiv2Properties(const QString &path, QVariantMap &
             return std::nullopt;
         image->readMetadata();
         const QString mimeType = QString::fromStdString(image->mimeType());
-        const Exiv2::ExifData &exif = image->exifData();
+        const Exiv2::ExifData exif = image->exifData().empty() && isHeifPicture(image->mimeType())
+            ? heifExif(path)
+            : image->exifData();
         insertResolution(properties, exif);
         insertTiffLayout(properties, exif);
         insertText(properties, ZPImageProperty::profileName, profileNameOf(*image));

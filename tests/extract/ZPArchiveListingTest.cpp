@@ -311,3 +311,16 @@ TEST(ZPArchiveListing, a_fifo_is_never_opened)
     EXPECT_FALSE(listing.success);
     EXPECT_EQ(listing.errorMessage, QStringLiteral("Could not read this archive"));
 }
+
+// A 7z whose names are encrypted cannot be listed without its password; the
+// library's reason is the one line the user sees. (Made with
+// `7z a -pZephyne -mhe=on encrypted-names.7z note.txt`; libarchive writes no
+// encrypted archives.)
+TEST(ZPArchiveListing, encrypted_names_give_one_line_with_the_reason)
+{
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral(ZP_TEST_DATA_DIR "/encrypted-names.7z"));
+    const ZPArchiveListing listing = ZPArchiveEngine::listingForURL(url);
+    EXPECT_FALSE(listing.success);
+    EXPECT_TRUE(listing.errorMessage.contains(QLatin1String("encrypted"))) << listing.errorMessage.toStdString();
+    EXPECT_FALSE(listing.errorMessage.contains(u'\n'));
+}

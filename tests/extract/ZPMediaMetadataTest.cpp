@@ -405,14 +405,46 @@ TEST(MediaRows, fifo_named_like_a_video_is_never_opened)
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Kind"), QStringLiteral("Size"), QStringLiteral("GPS")}));
 }
 
-// A HEIF photo has its size and format even where Qt has no plugin for the
-// format: Exiv2 reads it.
-TEST(MediaRows, heif_photo_shows_its_size_and_format)
+struct CameraPictureCase {
+    const char *name;
+    const char *file;
+    const char *dimensions;
+    const char *format;
+    const char *model;
+    const char *exposure;
+    QString created;
+};
+
+void PrintTo(const CameraPictureCase &pictureCase, std::ostream *out)
 {
-    const QList<ZPFileAttributeRow> rows = ZPMediaMetadata::rowsForURL(fixtureURL("photo.heic"), nullptr);
-    EXPECT_EQ(valueOf(rows, QStringLiteral("Dimensions")), QStringLiteral("64 \u00d7 64")) << linesOf(rows).join(u'\n').toStdString();
-    EXPECT_EQ(valueOf(rows, QStringLiteral("Format")), QStringLiteral("image/heic"));
+    *out << pictureCase.name;
 }
+
+class CameraPictures : public ::testing::TestWithParam<CameraPictureCase> {};
+
+// A HEIF photo has its size and format even where Qt has no plugin for the
+// format, and its camera facts although Exiv2 alone does not find its EXIF
+// block; a JPEG 2000 picture keeps its EXIF in a box of its own.
+TEST_P(CameraPictures, show_size_format_and_camera)
+{
+    const CameraPictureCase &picture = GetParam();
+    const QList<ZPFileAttributeRow> rows = ZPMediaMetadata::rowsForURL(fixtureURL(picture.file), nullptr);
+    const std::string table = linesOf(rows).join(u'\n').toStdString();
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Dimensions")), QString::fromUtf8(picture.dimensions)) << table;
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Format")), QString::fromLatin1(picture.format)) << table;
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Device make")), QStringLiteral("Zephyne Optics")) << table;
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Device model")), QString::fromLatin1(picture.model)) << table;
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Exposure time")), QString::fromLatin1(picture.exposure)) << table;
+    EXPECT_EQ(valueOf(rows, QStringLiteral("Content created")), picture.created) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CameraPictures,
+    ::testing::Values(CameraPictureCase{"heif", "photo.heic", "64 \u00d7 64", "image/heic", "ZX-200", "1/100 s",
+                                        exifDate(2023, 4, 5, 6, 7)},
+                      CameraPictureCase{"jpeg_2000", "photo.jp2", "48 \u00d7 32", "image/jp2", "ZX-300", "1/500 s",
+                                        exifDate(2022, 2, 3, 4, 5)}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct TagDateCase {
     const char *name;

@@ -1,5 +1,6 @@
 #include "foldercompare/ZPFolderCompareEngine.h"
 
+#include "core/ZPFolderReader.h"
 #include "foldercompare/ZPFileCopier.h"
 #include "foldercompare/ZPFileName.h"
 #include "foldercompare/ZPFolderListing.h"
@@ -46,6 +47,73 @@ WalkedSide walkSide(const QUrl &folder, const ZPScanOptions &options, const ZPFo
     return side;
 }
 
+bool isRaised(const std::atomic_bool *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// Both sides walked on two threads. Each side's walked folder is listed
+// first; then the subfolders in them, of both sides, are handed out one at
+// a time to whichever thread is free, so that both stay busy to the end
+// however unequal the sides. For symbolic links followed, whose targets are
+// walked once per side in walk order, each side is walked whole on a thread
+// of its own instead.
+std::pair<WalkedSide, WalkedSide> walkSidesTogether(const QUrl &left, const QUrl &right, const ZPScanOptions &options,
+                                                    const std::atomic_bool *stop)
+{
+    if (options.followSymlinks) {
+        const ZPFolderCompareEngine::Progress none;
+        std::future<WalkedSide> rightWalk = std::async(std::launch::async, walkSide, right, options, none, stop);
+        WalkedSide leftSide = walkSide(left, options, none, stop);
+        return {std::move(leftSide), rightWalk.get()};
+    }
+    struct Side {
+        WalkedSide walked;
+        QSet<ZPFileIdentity> visited;
+        QString folder;
+        std::unique_ptr<ZPFolderReader> reader;
+    };
+    struct Subfolder {
+        Side *side;
+        quint32 index;
+        QList<ZPUnreadablePath> unreadable;
+    };
+    const ZPFolderWalker::Progress none;
+    Side sides[2];
+    std::vector<Subfolder> subfolders;
+    for (Side &side : sides) {
+        side.folder = (&side == &sides[0] ? left : right).toLocalFile();
+        ZPFolderWalker walker(side.walked.listing, side.visited, none, options, stop);
+        side.reader = walker.listRoot(side.folder);
+        side.walked.unreadable = walker.unreadable();
+        if (!side.reader)
+            continue;
+        const ZPListedEntry &root = side.walked.listing.at(ZPFolderListing::kRoot);
+        for (quint32 index = root.firstChild; index < root.firstChild + root.childCount; ++index) {
+            const ZPListedEntry &entry = side.walked.listing.at(index);
+            if (entry.isDirectory && !entry.isSymbolicLink)
+                subfolders.push_back({&side, index, {}});
+        }
+    }
+    std::atomic<size_t> next{0};
+    const auto walkSubfolders = [&] {
+        for (size_t taken = next++; taken < subfolders.size() && !isRaised(stop); taken = next++) {
+            Subfolder &subfolder = subfolders[taken];
+            QSet<ZPFileIdentity> visited;
+            ZPFolderWalker walker(subfolder.side->walked.listing, visited, none, options, stop);
+            walker.walkSubfolder(*subfolder.side->reader, subfolder.side->folder, subfolder.index);
+            subfolder.unreadable = walker.unreadable();
+        }
+    };
+    std::future<void> helper = std::async(std::launch::async, walkSubfolders);
+    walkSubfolders();
+    helper.get();
+    // In walk order, as one thread walking each side would have found them.
+    for (const Subfolder &subfolder : subfolders)
+        subfolder.side->walked.unreadable += subfolder.unreadable;
+    return {std::move(sides[0].walked), std::move(sides[1].walked)};
+}
+
 // Builds the tree from the two sides. The listings, whose names have moved
 // to the tree, are freed before the tree is sorted.
 void matchSides(WalkedSide left, WalkedSide right, ZPFolderCompareResult &result)
@@ -75,11 +143,6 @@ QString lastComponentOr(const QString &path, const QString &fallback)
 {
     const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
     return name.isEmpty() ? fallback : name;
-}
-
-bool isRaised(const std::atomic_bool *stop)
-{
-    return stop && stop->load(std::memory_order_relaxed);
 }
 
 // A result whose root stands for the two folders, with no entries yet.
@@ -162,17 +225,19 @@ ZPFolderCompareResult ZPFolderCompareEngine::compareLeftURL(const QUrl &left, co
                                                              const ZPScanOptions &options, const Progress &progress,
                                                              const std::atomic_bool *stop)
 {
-    // Without a progress callback, which is called on this thread only, the
-    // right side is walked on a second thread meanwhile.
-    std::future<WalkedSide> rightWalk;
-    if (!progress)
-        rightWalk = std::async(std::launch::async, walkSide, right, options, progress, stop);
-    WalkedSide leftSide = walkSide(left, options, progress, stop);
-    WalkedSide rightSide = progress ? walkSide(right, options, progress, stop) : rightWalk.get();
+    // A progress callback is called on this thread only: the sides are then
+    // walked one after the other on it.
+    std::pair<WalkedSide, WalkedSide> sides;
+    if (progress) {
+        sides.first = walkSide(left, options, progress, stop);
+        sides.second = walkSide(right, options, progress, stop);
+    } else {
+        sides = walkSidesTogether(left, right, options, stop);
+    }
     ZPFolderCompareResult result = resultWithRoot(left, right);
     if (isRaised(stop))
         return result;
-    matchSides(std::move(leftSide), std::move(rightSide), result);
+    matchSides(std::move(sides.first), std::move(sides.second), result);
     sortTree(*result.root);
     rollUpDirectoryStatus(*result.root);
     return result;

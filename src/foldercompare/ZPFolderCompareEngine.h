@@ -20,7 +20,8 @@
 // Compares two folder trees: the scan of each side, the tree over both, the
 // statuses, the copy and merge actions on a result, and its PDF report.
 // Stateless; every operation may run on any thread. A comparison without a
-// progress callback walks the right side on a second thread; every other
+// progress callback walks the two sides on the calling thread and a second
+// one, sharing out the folders so that both stay busy; every other
 // operation runs on the calling thread alone.
 class ZPFolderCompareEngine
 {

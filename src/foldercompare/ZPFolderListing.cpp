@@ -2,26 +2,28 @@
 
 ZPFolderListing::ZPFolderListing()
 {
+    m_blocks.reserve(kMaximumBlocks);
     ZPListedEntry root;
     root.isDirectory = true;
     append(std::move(root));
 }
 
-quint32 ZPFolderListing::append(ZPListedEntry &&entry)
+void ZPFolderListing::append(ZPListedEntry &&entry)
 {
     if ((m_size >> kBlockBits) >= m_blocks.size())
         m_blocks.push_back(std::make_unique<ZPListedEntry[]>(size_t(1) << kBlockBits));
     at(m_size) = std::move(entry);
-    return m_size++;
+    ++m_size;
 }
 
-void ZPFolderListing::truncate(quint32 size)
+quint32 ZPFolderListing::appendFolder(std::vector<ZPListedEntry> &entries)
 {
-    while (m_size > size) {
-        --m_size;
-        at(m_size) = ZPListedEntry();
-        m_targets.remove(m_size);
-    }
+    const std::lock_guard<std::mutex> appending(*m_appending);
+    const quint32 first = m_size;
+    for (ZPListedEntry &entry : entries)
+        append(std::move(entry));
+    entries.clear();
+    return first;
 }
 
 void ZPFolderListing::setTarget(quint32 index, const QString &path)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // One entry of a walked folder tree.
@@ -28,7 +29,8 @@ struct ZPListedEntry {
 // itself, and each folder's entries follow one another in the order the
 // file system listed them. Entries are kept in blocks, so an entry stays
 // where it is while more are appended and the listing never copies itself
-// to grow.
+// to grow. Walks on several threads may append folders at the same time;
+// each reads and changes only the entries of its own folders.
 class ZPFolderListing
 {
 public:
@@ -39,10 +41,9 @@ public:
     quint32 size() const { return m_size; }
     ZPListedEntry &at(quint32 index) { return m_blocks[index >> kBlockBits][index & kBlockMask]; }
     const ZPListedEntry &at(quint32 index) const { return m_blocks[index >> kBlockBits][index & kBlockMask]; }
-    // Appends the entry and returns its index.
-    quint32 append(ZPListedEntry &&entry);
-    // Drops the entries from `size` on.
-    void truncate(quint32 size);
+    // Appends the entries of one folder, side by side, and returns the
+    // index of the first; `entries` is left empty.
+    quint32 appendFolder(std::vector<ZPListedEntry> &entries);
 
     // The resolved path of a followed symbolic link.
     QString target(quint32 index) const { return m_targets.value(index); }
@@ -51,8 +52,14 @@ public:
 private:
     static constexpr int kBlockBits = 12;
     static constexpr quint32 kBlockMask = (1u << kBlockBits) - 1;
+    // Room for 268 million entries, reserved (not touched) at once, so that
+    // the block list never moves while another thread reads through it.
+    static constexpr size_t kMaximumBlocks = size_t(1) << 16;
+
+    void append(ZPListedEntry &&entry);
 
     std::vector<std::unique_ptr<ZPListedEntry[]>> m_blocks;
     quint32 m_size = 0;
+    std::unique_ptr<std::mutex> m_appending = std::make_unique<std::mutex>();
     QHash<quint32, QString> m_targets;
 };

@@ -62,7 +62,6 @@ void ZPFolderWalker::walkRoot(const QString &folder, quint32 into, const QString
 // passed over; a listing that fails part way leaves none.
 bool ZPFolderWalker::listFolder(ZPFolderReader &reader, const Place &place)
 {
-    const quint32 first = m_listing.size();
     const bool read = reader.visitEntries(m_options.includeHidden, ZPFolderReader::Afterwards::KeepOpen,
                                           [this](const ZPFolderReader::Listed &listed) {
         ZPListedEntry entry;
@@ -73,16 +72,18 @@ bool ZPFolderWalker::listFolder(ZPFolderReader &reader, const Place &place)
         if (!entry.isDirectory)
             entry.size = quint64(listed.status.st_size);
         entry.name = ZPFileName::decode(listed.name, listed.length);
-        m_listing.append(std::move(entry));
+        m_folderEntries.push_back(std::move(entry));
     });
-    ZPListedEntry &folder = m_listing.at(place.index);
     if (!read) {
-        m_listing.truncate(first);
+        m_folderEntries.clear();
         recordUnreadable(place, reader.error());
         return false;
     }
+    const quint32 count = quint32(m_folderEntries.size());
+    const quint32 first = m_listing.appendFolder(m_folderEntries);
+    ZPListedEntry &folder = m_listing.at(place.index);
     folder.firstChild = first;
-    folder.childCount = m_listing.size() - first;
+    folder.childCount = count;
     return true;
 }
 
@@ -113,6 +114,28 @@ void ZPFolderWalker::walkFolder(ZPFolderReader &reader, const Place &place, int 
             return;
         }
     }
+}
+
+std::unique_ptr<ZPFolderReader> ZPFolderWalker::listRoot(const QString &folder)
+{
+    if (folder.isEmpty())
+        return nullptr;
+    const Place place{folder, QString(), ZPFolderListing::kRoot};
+    auto reader = std::make_unique<ZPFolderReader>(ZPFileName::encode(folder));
+    if (!reader->isOpen()) {
+        if (reader->error() != ELOOP && reader->error() != ENOTDIR)
+            recordUnreadable(place, reader->error());
+        return nullptr;
+    }
+    m_visited.insert(reader->identity());
+    if (!listFolder(*reader, place))
+        return nullptr;
+    return reader;
+}
+
+void ZPFolderWalker::walkSubfolder(ZPFolderReader &parent, const QString &parentFolder, quint32 index)
+{
+    descend(parent, Place{ZPFileName::join(parentFolder, m_listing.at(index).name), QString(), index}, 1);
 }
 
 // A subfolder that turned into something else since it was listed is passed

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ZPFolderReader;
 
@@ -37,6 +39,15 @@ public:
     // folder whose device and inode are in the visited set is not walked again.
     void walkRoot(const QString &folder, quint32 into, const QString &prefix);
 
+    // Lists the walked folder's own entries and leaves it open, so that its
+    // subfolders can be walked one by one with walkSubfolder(), on any
+    // thread, each by a walker of its own over the same listing. Null when
+    // the folder could not be opened or read, which is recorded as by walkRoot().
+    std::unique_ptr<ZPFolderReader> listRoot(const QString &folder);
+    // Walks the subfolder that is the listing's entry `index`, opened by name
+    // inside the open folder `parent` whose path is `parentFolder`.
+    void walkSubfolder(ZPFolderReader &parent, const QString &parentFolder, quint32 index);
+
     // The folders that could not be read, with the reason.
     const QList<ZPUnreadablePath> &unreadable() const { return m_unreadable; }
 
@@ -56,4 +67,5 @@ private:
     ZPScanOptions m_options;
     const std::atomic_bool *m_stop;
     QList<ZPUnreadablePath> m_unreadable;
+    std::vector<ZPListedEntry> m_folderEntries;
 };

@@ -31,6 +31,25 @@ QByteArray canonicalNativePath(const QByteArray &path)
     return QByteArray(resolved);
 }
 
+bool isAscii(const char *bytes, qsizetype length)
+{
+    for (qsizetype index = 0; index < length; ++index) {
+        if (static_cast<unsigned char>(bytes[index]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// `length` characters of `text` from `position` on, sharing them (one more
+// reference to `text`'s characters) instead of copying them.
+QString sharedPart(const QString &text, qsizetype position, qsizetype length)
+{
+    QString::DataPointer characters = text.data_ptr();
+    characters.setBegin(characters.data() + position);
+    characters.size = length;
+    return QString(std::move(characters));
+}
+
 } // namespace
 
 ZPFolderWalker::ZPFolderWalker(ZPFolderListing &listing, QSet<ZPFileIdentity> &visited, const Progress &progress,
@@ -57,13 +76,18 @@ void ZPFolderWalker::walkRoot(const QString &folder, quint32 into, const QString
     walkFolder(reader, place, 0);
 }
 
-// The folder's entries are appended to the listing side by side, each with
-// its one allocation, the name. Entries whose status cannot be read are
-// passed over; a listing that fails part way leaves none.
+// The folder's entries are appended to the listing side by side. Their names
+// are decoded into one string, each followed by a terminating NUL, and every
+// entry's name shares its stretch of it: one allocation per folder, not one
+// per entry. A change to a name copies it first, as for any shared string.
+// Entries whose status cannot be read are passed over; a listing that fails
+// part way leaves none.
 bool ZPFolderWalker::listFolder(ZPFolderReader &reader, const Place &place)
 {
+    QString names;
+    m_nameStarts.clear();
     const bool read = reader.visitEntries(m_options.includeHidden, ZPFolderReader::Afterwards::KeepOpen,
-                                          [this](const ZPFolderReader::Listed &listed) {
+                                          [&](const ZPFolderReader::Listed &listed) {
         ZPListedEntry entry;
         entry.isDirectory = listed.type == ZPFolderReader::Type::Folder;
         if (!entry.isDirectory && !listed.hasStatus)
@@ -71,13 +95,23 @@ bool ZPFolderWalker::listFolder(ZPFolderReader &reader, const Place &place)
         entry.isSymbolicLink = listed.type == ZPFolderReader::Type::Link;
         if (!entry.isDirectory)
             entry.size = quint64(listed.status.st_size);
-        entry.name = ZPFileName::decode(listed.name, listed.length);
+        m_nameStarts.push_back(names.size());
+        if (isAscii(listed.name, listed.length))
+            names.append(QLatin1StringView(listed.name, listed.length));
+        else
+            names.append(ZPFileName::decode(listed.name, listed.length));
+        names.append(QChar(0));
         m_folderEntries.push_back(std::move(entry));
     });
     if (!read) {
         m_folderEntries.clear();
         recordUnreadable(place, reader.error());
         return false;
+    }
+    names.squeeze();
+    for (size_t index = 0; index < m_folderEntries.size(); ++index) {
+        const qsizetype end = index + 1 < m_nameStarts.size() ? m_nameStarts[index + 1] - 1 : names.size() - 1;
+        m_folderEntries[index].name = sharedPart(names, m_nameStarts[index], end - m_nameStarts[index]);
     }
     const quint32 count = quint32(m_folderEntries.size());
     const quint32 first = m_listing.appendFolder(m_folderEntries);

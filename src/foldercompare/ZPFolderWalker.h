@@ -68,4 +68,5 @@ private:
     const std::atomic_bool *m_stop;
     QList<ZPUnreadablePath> m_unreadable;
     std::vector<ZPListedEntry> m_folderEntries;
+    std::vector<qsizetype> m_nameStarts;
 };

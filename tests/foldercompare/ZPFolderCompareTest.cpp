@@ -201,6 +201,27 @@ TEST_F(FolderCompare, entries_below_a_followed_link_are_read_at_the_target_and_r
     EXPECT_EQ(inner->rightEntryPath(), inner->rightPath());
 }
 
+// The names of one folder share one string: each still ends where it ends,
+// and changing one leaves the others alone.
+TEST_F(FolderCompare, names_read_from_one_folder_stay_apart)
+{
+    writeLeft(QStringLiteral("alpha.txt"), "a");
+    writeLeft(QStringLiteral("b\u00e9ta.txt"), "b");
+    writeLeft(QStringLiteral("gamma.txt"), "g");
+    const ZPFolderCompareResult result = run();
+    ASSERT_EQ(result.root->children.size(), 3u);
+    for (const auto &child : result.root->children) {
+        const char16_t *characters = reinterpret_cast<const char16_t *>(child->name.utf16());
+        EXPECT_EQ(std::char_traits<char16_t>::length(characters), size_t(child->name.size()));
+    }
+    ZPFolderNode &first = *result.root->children.front();
+    first.name.append(QStringLiteral("-renamed"));
+    first.name[0] = QLatin1Char('A');
+    EXPECT_EQ(first.name, QStringLiteral("Alpha.txt-renamed"));
+    EXPECT_EQ(result.root->children.at(1)->name, QStringLiteral("b\u00e9ta.txt"));
+    EXPECT_EQ(result.root->children.at(2)->name, QStringLiteral("gamma.txt"));
+}
+
 TEST_F(FolderCompare, names_differing_only_in_case_on_one_side_are_both_compared)
 {
     writeLeft(QStringLiteral("Notes.txt"), "12345");

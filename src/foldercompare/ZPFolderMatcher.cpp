@@ -79,6 +79,8 @@ void ZPFolderMatcher::matchEntries(quint32 left, quint32 right, ZPFolderNode &no
 {
     const ZPListedEntry &leftFolder = m_left.at(left);
     const ZPListedEntry &rightFolder = m_right.at(right);
+    if (placeSameNamesInSameOrder(leftFolder, rightFolder, node, below))
+        return;
     std::vector<Keyed> keyed;
     keyed.reserve(leftFolder.childCount + rightFolder.childCount);
     for (quint32 index = leftFolder.firstChild; index < leftFolder.firstChild + leftFolder.childCount; ++index)
@@ -119,6 +121,23 @@ void ZPFolderMatcher::matchEntries(quint32 left, quint32 right, ZPFolderNode &no
             pending = std::move(rest);
         }
     }
+}
+
+// Two copies of a folder on one file system list the same names in the
+// same order: then each entry pairs with its exact namesake, which is what
+// matching by case group gives, without hashing a name.
+bool ZPFolderMatcher::placeSameNamesInSameOrder(const ZPListedEntry &leftFolder, const ZPListedEntry &rightFolder,
+                                                ZPFolderNode &node, Below below)
+{
+    if (leftFolder.childCount != rightFolder.childCount)
+        return false;
+    for (quint32 offset = 0; offset < leftFolder.childCount; ++offset) {
+        if (m_left.at(leftFolder.firstChild + offset).name != m_right.at(rightFolder.firstChild + offset).name)
+            return false;
+    }
+    for (quint32 offset = 0; offset < leftFolder.childCount; ++offset)
+        place(leftFolder.firstChild + offset, rightFolder.firstChild + offset, node, below);
+    return true;
 }
 
 // Same spelling first, then the rest in order of spelling; whatever is left

@@ -40,6 +40,8 @@ private:
 
     void matchFolders(quint32 left, quint32 right, ZPFolderNode &node, Below below);
     void matchEntries(quint32 left, quint32 right, ZPFolderNode &node, Below below);
+    bool placeSameNamesInSameOrder(const ZPListedEntry &leftFolder, const ZPListedEntry &rightFolder,
+                                   ZPFolderNode &node, Below below);
     void matchCaseGroup(std::vector<quint32> lefts, std::vector<quint32> rights, ZPFolderNode &node, Below below);
     void placeOneSided(const ZPListedEntry &folder, bool isLeft, ZPFolderNode &node, Below below);
     void place(quint32 left, quint32 right, ZPFolderNode &node, Below below);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFuture>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -133,19 +132,23 @@ public:
         const quint64 generation = m_generation;
         ZPTaskContext context(m_stop);
         ++m_running;
-        QtConcurrent::run(pool(), [work = std::move(work), context] {
-            return std::make_shared<Result>(work(context));
-        }).then(this, [this, generation, apply = std::move(apply)](std::shared_ptr<Result> result) {
-            // Work that ends before the continuation is attached continues at
-            // once, inside run(); the extra hop makes every result arrive from
-            // the event loop, never in the middle of the caller's code.
+        // The result is posted from the worker thread, not through the future.
+        (void)QtConcurrent::run(pool(), [work = std::move(work), context, anchor = m_anchor, generation,
+                                         apply = std::move(apply)] {
+            auto result = std::make_shared<Result>(work(context));
+            // Every result arrives from the event loop, never in the middle of
+            // the caller's code, and none is posted to a runner that is gone.
+            std::lock_guard<std::mutex> hold(anchor->lock);
+            auto *runner = static_cast<ZPBackgroundRunner *>(anchor->receiver);
+            if (!runner)
+                return;
             QMetaObject::invokeMethod(
-                this,
-                [this, generation, apply, result] {
-                    --m_running;
-                    if (isCurrent(generation))
+                runner,
+                [runner, generation, apply, result] {
+                    --runner->m_running;
+                    if (runner->isCurrent(generation))
                         apply(std::move(*result));
-                    Q_EMIT finishedTask();
+                    Q_EMIT runner->finishedTask();
                 },
                 Qt::QueuedConnection);
         });

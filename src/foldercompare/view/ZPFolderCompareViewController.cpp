@@ -23,12 +23,14 @@
 #include "ui/ZPSectionPage.h"
 #include "ui/ZPTheme.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -613,7 +615,11 @@ void ZPFolderCompareViewController::runFolderAction(std::function<ActionOutcome(
         for (const QString &folder : folders)
             ZPBookmarkStore::shared()->startAccessingPath(folder);
         return work();
-    }).then(this, [this, compareAgain](const ActionOutcome &outcome) { finishFolderAction(outcome, compareAgain); });
+    }).then(QCoreApplication::instance(), [self = QPointer(this), compareAgain](const ActionOutcome &outcome) {
+        // The outcome arrives on the main thread; the section may be gone by then.
+        if (self)
+            self->finishFolderAction(outcome, compareAgain);
+    });
 }
 
 void ZPFolderCompareViewController::finishFolderAction(const ActionOutcome &outcome, bool compareAgain)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -66,6 +67,11 @@ constexpr int kOwnMappingBytes = 4 << 20;
 int main(int argc, char **argv)
 {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    // Qt takes the first thread that uses it for the main thread. The
+    // commands read files on worker threads too, so this thread registers
+    // first; otherwise a worker could win, and when it ended the real main
+    // thread's data would be held by nothing Qt keeps.
+    QThread::currentThread();
     qInstallMessageHandler(dropQtMessage);
     if (argc < 2) {
         std::fputs(usage().constData(), stderr);

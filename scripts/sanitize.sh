@@ -2,7 +2,8 @@
 # Builds Zephyne in ./build-sanitize as a Debug build under AddressSanitizer
 # (with LeakSanitizer) and UndefinedBehaviorSanitizer, then runs the whole
 # ctest suite, which includes the replay of every fuzz seed (fuzz.replay_*).
-# Any sanitizer report fails the test that caused it.
+# Any sanitizer report fails the test that caused it; scripts/lsan.supp
+# names the system libraries whose own leaks are not reported.
 #   scripts/sanitize.sh [--build-only] [CTEST ARGUMENTS...]
 # ZEPHYNE_SANITIZE_DIR picks another build folder, ZEPHYNE_JOBS the build's jobs.
 set -euo pipefail
@@ -23,7 +24,10 @@ cmake --build "$build_dir" -j "${ZEPHYNE_JOBS:-$(nproc)}"
 if $build_only; then
     exit 0
 fi
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+# A sanitizer report exits with its own status, never one the tests expect
+# from zephyne-cli (1 means "differences found").
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:exitcode=86
+export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build_dir"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -30,4 +30,14 @@ export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initial
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build_dir"
-ctest --output-on-failure -j "$(nproc)" "$@"
+if [ $# -gt 0 ]; then
+    exec ctest --output-on-failure -j "$(nproc)" "$@"
+fi
+# The File Compare tests start media players. GStreamer, GLib and PulseAudio
+# are built without frame pointers, so their allocations are traced back to
+# them (and their own leaks left out) only with full unwinding, which makes
+# every allocation slower: those tests alone run with it.
+status=0
+ctest --output-on-failure -j "$(nproc)" -E '^filecompare[.]' || status=$?
+ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0 ctest --output-on-failure -j "$(nproc)" -R '^filecompare[.]' || status=$?
+exit $status

@@ -33,11 +33,13 @@ cd "$build_dir"
 if [ $# -gt 0 ]; then
     exec ctest --output-on-failure -j "$(nproc)" "$@"
 fi
-# The File Compare tests start media players. GStreamer, GLib and PulseAudio
-# are built without frame pointers, so their allocations are traced back to
-# them (and their own leaks left out) only with full unwinding, which makes
-# every allocation slower: those tests alone run with it.
+# Two groups of File Compare tests start media players. GStreamer, GLib and
+# PulseAudio are built without frame pointers, so their allocations are
+# traced back to them (and their own leaks left out) only with full
+# unwinding, which makes every allocation several times slower: those tests
+# alone run with it.
+players='^filecompare[.](FileCompareController|MediaInspectPanes)[.]'
 status=0
-ctest --output-on-failure -j "$(nproc)" -E '^filecompare[.]' || status=$?
-ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0 ctest --output-on-failure -j "$(nproc)" -R '^filecompare[.]' || status=$?
+ctest --output-on-failure -j "$(nproc)" -E "$players" || status=$?
+ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0 ctest --output-on-failure -j "$(nproc)" -R "$players" || status=$?
 exit $status

@@ -8,7 +8,7 @@
 #include "cli/ZPUnifiedDiffWriter.h"
 
 #include "extract/ZPDocumentText.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "textdiff/ZPDiffEngine.h"
 #include "textdiff/ZPLineBytes.h"
 
@@ -110,7 +110,7 @@ Side readSide(const QString &operand, bool plain, const QByteArray &standardInpu
     }
     side.path = ZPCliOperands::absolutePath(operand);
     if (plain) {
-        const ZPMappedFile file(side.path);
+        const ZPFileContent file(side.path);
         readPlainBytes(side, file.bytes());
         return side;
     }
@@ -186,8 +186,8 @@ ZPUnifiedDiffWriter::Side writerSide(const Side &side)
 bool haveSameBytes(const Side &left, const Side &right)
 {
     if (left.isStandardInput() || right.isStandardInput()) {
-        const ZPMappedFile leftFile(left.path);
-        const ZPMappedFile rightFile(right.path);
+        const ZPFileContent leftFile(left.path);
+        const ZPFileContent rightFile(right.path);
         const QByteArrayView leftBytes = left.isStandardInput() ? QByteArrayView(left.inputBytes) : leftFile.bytes();
         const QByteArrayView rightBytes = right.isStandardInput() ? QByteArrayView(right.inputBytes) : rightFile.bytes();
         return leftBytes == rightBytes;

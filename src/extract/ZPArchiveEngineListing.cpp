@@ -1,7 +1,7 @@
 #include "extract/ZPArchiveEngine.h"
 
 #include "extract/ZPArchiveLibrary.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "extract/ZPZipReader.h"
 
 #include <QFileInfo>
@@ -212,7 +212,7 @@ ZPArchiveListing ZPArchiveEngine::listingForURL(const QUrl &url)
     if (isExistingNonRegularFile(url.toLocalFile()))
         return ZPArchiveListing::failure(QStringLiteral("Could not read this archive"));
     // Larger archives are listed by the archive library alone, which streams them.
-    const ZPMappedFile file(url, qint64(1) << 30);
+    const ZPFileContent file(url, qint64(1) << 30);
     const QByteArrayView data = file.bytes();
     QString firstMessage;
     if (data.size() > 3) {

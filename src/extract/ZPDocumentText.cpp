@@ -1,7 +1,7 @@
 #include "extract/ZPDocumentText.h"
 
 #include "core/ZPLargePages.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 
 #include <QStringDecoder>
 
@@ -85,7 +85,7 @@ bool isLineFeedAfterRewrite(char16_t unit)
 
 std::optional<QString> ZPDocumentText::decodedPlainFileAtURL(const QUrl &url, QString *kind)
 {
-    const ZPMappedFile file(url);
+    const ZPFileContent file(url);
     if (!file.isOpen() || file.bytes().isEmpty())
         return QString();
     return decodedPlainBytes(file.bytes(), isDocumentURL(url), kind);

@@ -1,7 +1,7 @@
 #include "extract/ZPDocumentText.h"
 
 #include "extract/ZPHtmlText.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 
 #include <QFileInfo>
 
@@ -13,7 +13,7 @@ std::optional<QString> ZPDocumentText::htmlTextFromURL(const QUrl &url)
             return text;
     }
     {
-        const ZPMappedFile file(url);
+        const ZPFileContent file(url);
         if (std::optional<QString> declared = ZPHtmlText::decodedInDeclaredCharset(file.bytes()))
             return ZPHtmlText::plainTextFromHTML(*declared);
     }
@@ -25,7 +25,7 @@ std::optional<QString> ZPDocumentText::htmlTextFromURL(const QUrl &url)
 
 std::optional<QString> ZPDocumentText::textFromWebArchiveURL(const QUrl &url)
 {
-    const ZPMappedFile file(url);
+    const ZPFileContent file(url);
     if (!file.isOpen())
         return std::nullopt;
     return ZPHtmlText::textFromWebArchiveData(file.bytes());

@@ -4,7 +4,7 @@
 #include "extract/ZPDocumentText.h"
 
 #include "extract/ZPHtmlText.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -162,7 +162,7 @@ struct ContainerParts {
 ContainerParts containerParts(const QUrl &url, const QStringList &names)
 {
     ContainerParts found;
-    const ZPMappedFile file(url);
+    const ZPFileContent file(url);
     found.isOpen = file.isOpen();
     if (!found.isOpen)
         return found;
@@ -246,7 +246,7 @@ ZPDocumentText::Reading ZPDocumentText::openDocumentTextFromURL(const QUrl &url)
 
 std::optional<QString> ZPDocumentText::flatOpenDocumentTextFromURL(const QUrl &url)
 {
-    const ZPMappedFile file(url);
+    const ZPFileContent file(url);
     if (!file.isOpen())
         return std::nullopt;
     return nonEmpty(openDocumentText(file.bytes()));
@@ -254,7 +254,7 @@ std::optional<QString> ZPDocumentText::flatOpenDocumentTextFromURL(const QUrl &u
 
 ZPDocumentText::Reading ZPDocumentText::epubReadingFromURL(const QUrl &url)
 {
-    if (!ZPMappedFile(url).isOpen())
+    if (!ZPFileContent(url).isOpen())
         return {std::nullopt, QStringLiteral("The file could not be read.")};
     QStringList chapters;
     qsizetype inflated = 0;

@@ -1,6 +1,6 @@
 #include "extract/ZPDocumentText.h"
 
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "extract/ZPRtfReader.h"
 
 #include <QDir>
@@ -72,10 +72,10 @@ std::optional<QString> ZPDocumentText::attributedTextFromURL(const QUrl &url, co
         return std::nullopt;
     const QString path = rtfPathFor(url.toLocalFile());
     // Only what begins as RTF or as a legacy Word document is read whole.
-    const QByteArray head = ZPMappedFile::leadingBytes(path, 8);
+    const QByteArray head = ZPFileContent::leadingBytes(path, 8);
     if (!head.startsWith("{\\rtf") && !head.startsWith(QByteArrayView(kCompoundFileSignature, 8)))
         return std::nullopt;
-    const ZPMappedFile file(path);
+    const ZPFileContent file(path);
     if (!file.isOpen())
         return std::nullopt;
     if (std::optional<QString> text = ZPRtfReader::plainText(file.bytes()); text && !text->isEmpty()) {

@@ -1,11 +1,11 @@
 #include "extract/ZPDocumentText.h"
 
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "extract/ZPZipReader.h"
 
 void ZPDocumentText::enumerateZipAtURL(const QUrl &url, const ZipVisitor &visitor)
 {
-    const ZPMappedFile file(url);
+    const ZPFileContent file(url);
     if (file.isOpen())
         ZPZipReader::enumerateData(file.bytes(), visitor);
 }

@@ -1,7 +1,7 @@
 #include "filecompare/ZPCompareSide.h"
 
 #include "extract/ZPDocumentText.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "core/ZPFormat.h"
 
 #include <QFileInfo>
@@ -95,7 +95,7 @@ ZPCompareSide ZPCompareSide::read(const QUrl &url)
                              qint64(status.st_mtim.tv_sec) * 1'000'000'000 + qint64(status.st_mtim.tv_nsec)};
     side.text = ZPDocumentText::plainTextFromURL(url, &side.kind);
     if (side.text && !ZPDocumentText::isDocumentURL(url)) {
-        const ZPMappedFile file(url);
+        const ZPFileContent file(url);
         if (file.isOpen())
             side.format = ZPTextFileFormat::detect(file.bytes(), side.kind);
     }

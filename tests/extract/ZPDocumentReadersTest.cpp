@@ -1,6 +1,6 @@
 #include "extract/ZPDocumentText.h"
 #include "extract/ZPRtfReader.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "support/ZPPrinters.h"
 #include "support/ZPTempTree.h"
 #include "support/ZPZipBuilder.h"
@@ -124,7 +124,7 @@ TEST(ZPDocumentReaders, tag_stripping_and_xml_unescaping)
 
 TEST(ZPDocumentReaders, rtf_of_a_real_document)
 {
-    const ZPMappedFile file(fixture("sample.rtf"));
+    const ZPFileContent file(fixture("sample.rtf"));
     const std::optional<QString> text = ZPRtfReader::plainText(file.bytes());
     ASSERT_TRUE(text.has_value());
     QString listed = sampleText();

@@ -1,4 +1,4 @@
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 
 #include "core/ZPFormat.h"
 #include "core/ZPLargePages.h"
@@ -41,7 +41,7 @@ int openRegularFile(const QString &path, struct stat *status, QString *failureRe
     }
     if (::fstat(descriptor, status) != 0 || !S_ISREG(status->st_mode)) {
         ::close(descriptor);
-        *failureReason = ZPMappedFile::notRegularReason();
+        *failureReason = ZPFileContent::notRegularReason();
         return -1;
     }
     return descriptor;
@@ -49,11 +49,11 @@ int openRegularFile(const QString &path, struct stat *status, QString *failureRe
 
 } // namespace
 
-ZPMappedFile::ZPMappedFile(const QUrl &url, qint64 maxBytes) : ZPMappedFile(url.toLocalFile(), maxBytes)
+ZPFileContent::ZPFileContent(const QUrl &url, qint64 maxBytes) : ZPFileContent(url.toLocalFile(), maxBytes)
 {
 }
 
-ZPMappedFile::ZPMappedFile(const QString &path, qint64 maxBytes)
+ZPFileContent::ZPFileContent(const QString &path, qint64 maxBytes)
 {
     if (path.isEmpty()) {
         m_failureReason = systemReason(ENOENT);
@@ -72,7 +72,7 @@ ZPMappedFile::ZPMappedFile(const QString &path, qint64 maxBytes)
         m_bytes.clear();
 }
 
-bool ZPMappedFile::readAll(int descriptor, qint64 size)
+bool ZPFileContent::readAll(int descriptor, qint64 size)
 {
     const bool isSized = size > 0;
     const qint64 limit = isSized ? size : kMaxUnsizedBytes;
@@ -110,7 +110,7 @@ bool ZPMappedFile::readAll(int descriptor, qint64 size)
     return true;
 }
 
-QByteArray ZPMappedFile::leadingBytes(const QString &path, qsizetype count)
+QByteArray ZPFileContent::leadingBytes(const QString &path, qsizetype count)
 {
     struct stat status {};
     QString failureReason;
@@ -124,12 +124,12 @@ QByteArray ZPMappedFile::leadingBytes(const QString &path, qsizetype count)
     return bytes;
 }
 
-QString ZPMappedFile::notRegularReason()
+QString ZPFileContent::notRegularReason()
 {
     return QStringLiteral("is not a regular file");
 }
 
-QString ZPMappedFile::changedSizeReason()
+QString ZPFileContent::changedSizeReason()
 {
     return QStringLiteral("changed size while it was read");
 }

@@ -1,6 +1,6 @@
 #include "extract/ZPDocumentText.h"
 #include "extract/ZPFileMeta.h"
-#include "extract/ZPMappedFile.h"
+#include "extract/ZPFileContent.h"
 #include "support/ZPPrinters.h"
 #include "support/ZPTempTree.h"
 
@@ -41,47 +41,47 @@ QString makeFifo(ZPTempTree &tree, const QString &name)
 
 } // namespace
 
-TEST(ZPMappedFile, only_regular_files_are_read_and_the_reason_says_so)
+TEST(ZPFileContent, only_regular_files_are_read_and_the_reason_says_so)
 {
     ZPTempTree tree;
     const QString fifo = makeFifo(tree, QStringLiteral("pipe.txt"));
     for (const QString &path : {fifo, QStringLiteral("/dev/zero"), tree.makeFolder(QStringLiteral("folder.txt"))}) {
-        const std::optional<bool> open = withinSeconds<bool>([&] { return ZPMappedFile(path).isOpen(); }, fifo);
+        const std::optional<bool> open = withinSeconds<bool>([&] { return ZPFileContent(path).isOpen(); }, fifo);
         ASSERT_TRUE(open.has_value()) << "blocked on " << qPrintable(path);
         EXPECT_FALSE(*open) << qPrintable(path);
-        EXPECT_EQ(ZPMappedFile(path).failureReason(), QStringLiteral("is not a regular file")) << qPrintable(path);
+        EXPECT_EQ(ZPFileContent(path).failureReason(), QStringLiteral("is not a regular file")) << qPrintable(path);
     }
-    EXPECT_EQ(ZPMappedFile(tree.path(QStringLiteral("missing"))).failureReason(), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(ZPFileContent(tree.path(QStringLiteral("missing"))).failureReason(), QStringLiteral("No such file or directory"));
 }
 
-TEST(ZPMappedFile, bytes_stay_readable_after_the_file_is_truncated)
+TEST(ZPFileContent, bytes_stay_readable_after_the_file_is_truncated)
 {
     ZPTempTree tree;
     QByteArray content(1 << 20, 'x');
     content[content.size() - 1] = 'y';
     const QString path = tree.write(QStringLiteral("rotated.log"), content);
-    const ZPMappedFile file(path);
+    const ZPFileContent file(path);
     ASSERT_TRUE(file.isOpen());
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 0), 0);
     EXPECT_EQ(file.bytes().size(), content.size());
     EXPECT_EQ(file.bytes().back(), 'y');
 }
 
-TEST(ZPMappedFile, size_bound_and_files_that_report_no_size)
+TEST(ZPFileContent, size_bound_and_files_that_report_no_size)
 {
     ZPTempTree tree;
     const QString path = tree.write(QStringLiteral("ten.txt"), "0123456789");
-    EXPECT_TRUE(ZPMappedFile(path, 10).isOpen());
-    const ZPMappedFile tooLarge(path, 9);
+    EXPECT_TRUE(ZPFileContent(path, 10).isOpen());
+    const ZPFileContent tooLarge(path, 9);
     EXPECT_FALSE(tooLarge.isOpen());
     EXPECT_TRUE(tooLarge.bytes().isEmpty());
     EXPECT_TRUE(tooLarge.failureReason().startsWith(QStringLiteral("is too large to read")));
-    const ZPMappedFile unsized(QStringLiteral("/proc/self/status"));
+    const ZPFileContent unsized(QStringLiteral("/proc/self/status"));
     ASSERT_TRUE(unsized.isOpen());
     EXPECT_TRUE(unsized.bytes().startsWith("Name:"));
 }
 
-TEST(ZPMappedFile, plain_text_and_digest_of_a_fifo_or_device_return_at_once_with_nothing)
+TEST(ZPFileContent, plain_text_and_digest_of_a_fifo_or_device_return_at_once_with_nothing)
 {
     ZPTempTree tree;
     const QString fifo = makeFifo(tree, QStringLiteral("pipe.txt"));

@@ -13,7 +13,7 @@
 // The bytes are a private copy, so a file shortened while it is read (a log
 // rotated by truncation) makes a failure, never a signal; a mapping would
 // turn that into SIGBUS wherever its bytes were touched next.
-class ZPMappedFile
+class ZPFileContent
 {
 public:
     static constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max();
@@ -21,11 +21,11 @@ public:
     static constexpr qint64 kMaxUnsizedBytes = qint64(64) << 20;
 
     // A file larger than maxBytes is not read.
-    explicit ZPMappedFile(const QUrl &url, qint64 maxBytes = kNoLimit);
-    explicit ZPMappedFile(const QString &path, qint64 maxBytes = kNoLimit);
+    explicit ZPFileContent(const QUrl &url, qint64 maxBytes = kNoLimit);
+    explicit ZPFileContent(const QString &path, qint64 maxBytes = kNoLimit);
 
-    ZPMappedFile(const ZPMappedFile &) = delete;
-    ZPMappedFile &operator=(const ZPMappedFile &) = delete;
+    ZPFileContent(const ZPFileContent &) = delete;
+    ZPFileContent &operator=(const ZPFileContent &) = delete;
 
     bool isOpen() const { return m_isOpen; }
     QByteArrayView bytes() const { return m_bytes; }

@@ -17,6 +17,7 @@
 #include "ui/ZPBackgroundRunner.h"
 #include "ui/ZPButton.h"
 #include "ui/ZPFileManager.h"
+#include "ui/ZPCenteredMessageView.h"
 #include "ui/ZPLabel.h"
 #include "ui/ZPOpenPanel.h"
 #include "ui/ZPPathBarView.h"
@@ -128,16 +129,7 @@ QWidget *ZPFileCompareViewController::buildComparisonArea()
 {
     m_comparison = new QStackedWidget(contentArea());
     m_diffView = new ZPDiffCompareView(m_comparison);
-    m_messageView = new QWidget(m_comparison);
-    m_message = new ZPLabel(QString(), m_messageView);
-    m_message->setFont(ZPTheme::regularFontOfSize(13));
-    m_message->setTextColor(ZPTheme::secondaryText());
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWrapping(4);
-    auto *messageLayout = new QVBoxLayout(m_messageView);
-    messageLayout->addStretch(1);
-    messageLayout->addWidget(m_message);
-    messageLayout->addStretch(2);
+    m_messageView = new ZPCenteredMessageView(m_comparison);
     m_inspectHost = new ZPInspectHost(m_runner, m_comparison);
     connect(m_inspectHost, &ZPInspectHost::pairShown, this, &ZPFileCompareViewController::showInspectedPair);
     m_mediaHost = new ZPMediaHost(m_runner, m_comparison);
@@ -399,7 +391,7 @@ void ZPFileCompareViewController::finishDocumentCompare(TextOutcome outcome, con
 void ZPFileCompareViewController::showFailure(const QString &message)
 {
     m_failure = message;
-    m_message->setFullText(message);
+    m_messageView->setMessage(message);
     m_comparison->setCurrentWidget(m_messageView);
     setFooterLabelsVisible(false);
     updateDocumentActionButtons();

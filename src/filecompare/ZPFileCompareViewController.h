@@ -21,6 +21,7 @@ class ZPDiffCompareView;
 class ZPFileInfoPanel;
 class ZPFooterJumpLabel;
 class ZPInspectHost;
+class ZPCenteredMessageView;
 class ZPLabel;
 class ZPMediaHost;
 class ZPPdfCompareHost;
@@ -183,8 +184,7 @@ private:
     ZPButton *m_swap = nullptr;
     QStackedWidget *m_comparison = nullptr;
     ZPDiffCompareView *m_diffView = nullptr;
-    QWidget *m_messageView = nullptr;
-    ZPLabel *m_message = nullptr;
+    ZPCenteredMessageView *m_messageView = nullptr;
     ZPInspectHost *m_inspectHost = nullptr;
     ZPMediaHost *m_mediaHost = nullptr;
     ZPPdfCompareHost *m_pdfHost = nullptr;

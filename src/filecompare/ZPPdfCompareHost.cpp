@@ -1,6 +1,7 @@
 #include "filecompare/ZPPdfCompareHost.h"
 
 #include "filecompare/ZPPdfPageListView.h"
+#include "ui/ZPCenteredMessageView.h"
 #include "ui/ZPLabel.h"
 #include "ui/ZPTheme.h"
 
@@ -13,24 +14,13 @@
 ZPPdfCompareHost::ZPPdfCompareHost(QWidget *parent)
     : QWidget(parent)
     , m_problems(new ZPLabel(QString(), this))
-    , m_message(new ZPLabel(QString()))
-    , m_messageView(new QWidget(this))
+    , m_messageView(new ZPCenteredMessageView(this))
     , m_list(new ZPPdfPageListView(this))
 {
     m_problems->setFont(ZPTheme::regularFontOfSize(12));
     m_problems->setTextColor(ZPTheme::danger());
     m_problems->setWrapping(4);
     m_problems->hide();
-    m_message->setParent(m_messageView);
-    m_message->setFont(ZPTheme::regularFontOfSize(13));
-    m_message->setTextColor(ZPTheme::secondaryText());
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWrapping(4);
-    auto *messageLayout = new QVBoxLayout(m_messageView);
-    messageLayout->addStretch(1);
-    messageLayout->addWidget(m_message);
-    messageLayout->addStretch(2);
-
     m_stack = new QStackedLayout;
     m_stack->addWidget(m_list);
     m_stack->addWidget(m_messageView);
@@ -80,7 +70,7 @@ void ZPPdfCompareHost::clearPDFPages()
     m_rightProblem.clear();
     m_problems->setFullText(QString());
     m_problems->hide();
-    m_message->setFullText(QString());
+    m_messageView->setMessage(QString());
     m_stack->setCurrentWidget(m_list);
 }
 
@@ -92,7 +82,7 @@ void ZPPdfCompareHost::showListOrMessage()
         return;
     }
     const QString reasons = joinedProblems();
-    m_message->setFullText(reasons.isEmpty() ? QStringLiteral("Neither document has any pages.") : reasons);
+    m_messageView->setMessage(reasons.isEmpty() ? QStringLiteral("Neither document has any pages.") : reasons);
     m_problems->hide();
     m_stack->setCurrentWidget(m_messageView);
 }
@@ -158,5 +148,5 @@ QString ZPPdfCompareHost::problemText() const
 
 QString ZPPdfCompareHost::messageText() const
 {
-    return m_stack->currentWidget() == m_messageView ? m_message->fullText() : QString();
+    return m_stack->currentWidget() == m_messageView ? m_messageView->message() : QString();
 }

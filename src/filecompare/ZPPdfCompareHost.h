@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QStackedLayout;
+class ZPCenteredMessageView;
 class ZPLabel;
 class ZPPdfPageListView;
 
@@ -46,8 +47,7 @@ private:
     QString joinedProblems() const;
 
     ZPLabel *m_problems;
-    ZPLabel *m_message;
-    QWidget *m_messageView;
+    ZPCenteredMessageView *m_messageView;
     ZPPdfPageListView *m_list;
     QStackedLayout *m_stack;
     QString m_leftProblem;

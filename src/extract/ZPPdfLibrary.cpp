@@ -1,5 +1,7 @@
 #include "extract/ZPPdfLibrary.h"
 
+#include "core/ZPModuleLocation.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -14,16 +16,7 @@ struct PdfReader {
 };
 
 // The text reader module, on poppler's C++ interface (ZPPdfTextModule).
-constexpr QLatin1StringView kTextModule("libzephyne_pdftext.so");
-
-QStringList moduleCandidates()
-{
-    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    return {programFolder + u'/' + kTextModule,
-            programFolder + QStringLiteral("/../lib/zephyne/") + kTextModule,
-            programFolder + QStringLiteral("/../lib64/zephyne/") + kTextModule,
-            programFolder + QStringLiteral("/../lib/x86_64-linux-gnu/zephyne/") + kTextModule};
-}
+const QString kTextModule = QStringLiteral("libzephyne_pdftext.so");
 
 // poppler binds thousands of symbols when it is opened. Looked up among the
 // module's own libraries first, rather than after every library the program
@@ -48,7 +41,7 @@ QLibrary::LoadHints moduleLoadHints()
 const PdfReader &reader()
 {
     static const PdfReader opened = [] {
-        for (const QString &candidate : moduleCandidates()) {
+        for (const QString &candidate : ZPModuleLocation::candidatesFor(kTextModule)) {
             if (!QFileInfo::exists(candidate))
                 continue;
             QLibrary module(candidate);

@@ -1,5 +1,7 @@
 #include "extract/ZPPdfPages.h"
 
+#include "core/ZPModuleLocation.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -26,21 +28,10 @@ struct PageReader {
 
 constexpr int kModuleLocked = 2;
 
-// Beside the running program in a build, in lib/zephyne of the installation
-// prefix once installed.
-QStringList moduleCandidates()
-{
-    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    return {programFolder + QStringLiteral("/libzephyne_pdfreader.so"),
-            programFolder + QStringLiteral("/../lib/zephyne/libzephyne_pdfreader.so"),
-            programFolder + QStringLiteral("/../lib64/zephyne/libzephyne_pdfreader.so"),
-            programFolder + QStringLiteral("/../lib/x86_64-linux-gnu/zephyne/libzephyne_pdfreader.so")};
-}
-
 const PageReader &reader()
 {
     static const PageReader opened = [] {
-        for (const QString &candidate : moduleCandidates()) {
+        for (const QString &candidate : ZPModuleLocation::candidatesFor(QStringLiteral("libzephyne_pdfreader.so"))) {
             if (!QFileInfo::exists(candidate))
                 continue;
             QLibrary module(candidate);

@@ -4,7 +4,6 @@
 #include "store/ZPAppSettings.h"
 #include "textdiff/ZPIdAlignment.h"
 #include "textdiff/ZPLineInterner.h"
-#include "textdiff/ZPMiddleSnakeAlignment.h"
 
 #include <algorithm>
 #include <thread>
@@ -106,6 +105,11 @@ QString joinedLines(const QStringList &lines)
     return lines.join(QLatin1Char('\n'));
 }
 
+QList<qint64> asList(const std::vector<std::int64_t> &map)
+{
+    return QList<qint64>(map.cbegin(), map.cend());
+}
+
 } // namespace
 
 QString ZPDiffEngine::normalizeLine(const QString &line)
@@ -173,9 +177,7 @@ QList<qint64> ZPDiffEngine::lcsMapA(const QStringList &a, const QStringList &b, 
     if (a.isEmpty() || b.isEmpty())
         return {};
     const InternedLines lines = internBoth(a, b, options);
-    if (qint64(a.size()) * qint64(b.size()) > maxExactCells)
-        return ZPMiddleSnakeAlignment::map(lines.left, lines.right, lines.idCount);
-    return ZPIdAlignment::exactMap(lines.left, lines.right, lines.idCount);
+    return asList(ZPIdAlignment::lineMap(lines.left, lines.right, lines.idCount, maxExactCells));
 }
 
 QList<qint64> ZPDiffEngine::greedyMapA(const QStringList &a, const QStringList &b)
@@ -186,7 +188,7 @@ QList<qint64> ZPDiffEngine::greedyMapA(const QStringList &a, const QStringList &
 QList<qint64> ZPDiffEngine::greedyMapA(const QStringList &a, const QStringList &b, const ZPLineOptions &options)
 {
     const InternedLines lines = internBoth(a, b, options);
-    return ZPIdAlignment::greedyMap(lines.left, lines.right, lines.idCount);
+    return asList(ZPIdAlignment::greedyMap(lines.left, lines.right, lines.idCount));
 }
 
 ZPDiffResult ZPDiffEngine::compareLeftLines(const QStringList &left, const QStringList &right, bool binary)

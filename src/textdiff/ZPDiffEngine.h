@@ -2,6 +2,7 @@
 
 #include "core/ZPLineOptions.h"
 #include "textdiff/ZPDiffResult.h"
+#include "textdiff/ZPIdAlignment.h"
 #include "textdiff/ZPHighlightedText.h"
 
 #include <QColor>
@@ -23,7 +24,7 @@ class ZPDiffEngine
 public:
     // Above this many cells (left lines times right lines) the exact alignment
     // gives way to a shortest edit script found in memory linear in the input.
-    static constexpr qint64 kMaxExactAlignmentCells = 64'000'000;
+    static constexpr qint64 kMaxExactAlignmentCells = ZPIdAlignment::kMaxExactCells;
 
     // The comparison key of a line or token under the current settings.
     static QString normalizeLine(const QString &line);

@@ -1,6 +1,7 @@
 #include "textdiff/ZPIdAlignment.h"
 
 #include "core/ZPLargePages.h"
+#include "textdiff/ZPMiddleSnakeAlignment.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +14,7 @@ constexpr size_t kBitsPerWord = 64;
 // Counting bits is most of the walk back; the processor's own instruction,
 // where there is one, is several times faster than the portable loop.
 __attribute__((target_clones("popcnt", "default")))
-size_t onesIn(const quint64 *words, size_t count)
+size_t onesIn(const std::uint64_t *words, size_t count)
 {
     size_t ones = 0;
     for (size_t wordIndex = 0; wordIndex < count; ++wordIndex)
@@ -26,7 +27,7 @@ size_t onesIn(const quint64 *words, size_t count)
 class RightPositions
 {
 public:
-    RightPositions(const std::vector<quint32> &right, size_t rightCount, quint32 idCount)
+    RightPositions(const std::vector<std::uint32_t> &right, size_t rightCount, std::uint32_t idCount)
     {
         m_offsets.reserve(size_t(idCount) + 1);
         m_positions.reserve(rightCount);
@@ -38,19 +39,19 @@ public:
             ++m_offsets[right[position] + 1];
         for (size_t id = 0; id < idCount; ++id)
             m_offsets[id + 1] += m_offsets[id];
-        std::vector<quint32> fill(m_offsets.begin(), m_offsets.end() - 1);
+        std::vector<std::uint32_t> fill(m_offsets.begin(), m_offsets.end() - 1);
         for (size_t position = 0; position < rightCount; ++position)
-            m_positions[fill[right[position]]++] = quint32(position);
+            m_positions[fill[right[position]]++] = std::uint32_t(position);
     }
 
-    std::span<const quint32> of(quint32 id) const
+    std::span<const std::uint32_t> of(std::uint32_t id) const
     {
         return {m_positions.data() + m_offsets[id], m_offsets[id + 1] - m_offsets[id]};
     }
 
 private:
-    std::vector<quint32> m_offsets;
-    std::vector<quint32> m_positions;
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t> m_positions;
 };
 
 // Rows kept between checkpoints. The walk back reads rows from the bottom up,
@@ -68,7 +69,7 @@ constexpr size_t kRowsPerCheckpoint = 32;
 class LcsRows
 {
 public:
-    LcsRows(const std::vector<quint32> &left, size_t leftCount, const RightPositions &positions, size_t rightCount)
+    LcsRows(const std::vector<std::uint32_t> &left, size_t leftCount, const RightPositions &positions, size_t rightCount)
         : m_left(left)
         , m_positions(positions)
         , m_leftCount(leftCount)
@@ -82,8 +83,8 @@ public:
             m_isActive.push_back(!positions.of(left[row]).empty());
 
         m_checkpoints.reserve((leftCount / kRowsPerCheckpoint + 1) * m_wordCount);
-        std::vector<quint64> current(m_wordCount, ~quint64(0));
-        std::vector<quint64> next(m_wordCount);
+        std::vector<std::uint64_t> current(m_wordCount, ~std::uint64_t(0));
+        std::vector<std::uint64_t> next(m_wordCount);
         for (size_t row = 0;; ++row) {
             if (row % kRowsPerCheckpoint == 0)
                 m_checkpoints.insert(m_checkpoints.end(), current.begin(), current.end());
@@ -101,25 +102,25 @@ public:
     // 1 when the length grows from column j to j+1 in this row.
     int stepAt(size_t row, size_t column)
     {
-        const quint64 word = bitsOf(row)[column / kBitsPerWord];
+        const std::uint64_t word = bitsOf(row)[column / kBitsPerWord];
         return int(1 - ((word >> (column % kBitsPerWord)) & 1));
     }
 
     // The length of the longest common subsequence at (row, column).
-    qint64 lengthAt(size_t row, size_t column)
+    std::int64_t lengthAt(size_t row, size_t column)
     {
-        const quint64 *words = bitsOf(row);
+        const std::uint64_t *words = bitsOf(row);
         const size_t fullWords = column / kBitsPerWord;
         size_t ones = onesIn(words, fullWords);
         if (const size_t rest = column % kBitsPerWord)
-            ones += size_t(std::popcount(words[fullWords] & ((quint64(1) << rest) - 1)));
-        return qint64(column - ones);
+            ones += size_t(std::popcount(words[fullWords] & ((std::uint64_t(1) << rest) - 1)));
+        return std::int64_t(column - ones);
     }
 
 private:
     // The rows of the block that holds this row, computed from its checkpoint
     // when the walk first reaches it.
-    const quint64 *bitsOf(size_t row)
+    const std::uint64_t *bitsOf(size_t row)
     {
         const bool isLoaded = m_blockStart <= row && row <= m_blockStart + kRowsPerCheckpoint;
         if (!isLoaded)
@@ -129,12 +130,12 @@ private:
 
     void loadBlock(size_t blockStart)
     {
-        const quint64 *checkpoint = m_checkpoints.data() + blockStart / kRowsPerCheckpoint * m_wordCount;
+        const std::uint64_t *checkpoint = m_checkpoints.data() + blockStart / kRowsPerCheckpoint * m_wordCount;
         std::copy(checkpoint, checkpoint + m_wordCount, m_block.begin());
         const size_t blockEnd = std::min(blockStart + kRowsPerCheckpoint, m_leftCount);
         for (size_t row = blockStart + 1; row <= blockEnd; ++row) {
-            const quint64 *previous = m_block.data() + (row - 1 - blockStart) * m_wordCount;
-            quint64 *current = m_block.data() + (row - blockStart) * m_wordCount;
+            const std::uint64_t *previous = m_block.data() + (row - 1 - blockStart) * m_wordCount;
+            std::uint64_t *current = m_block.data() + (row - blockStart) * m_wordCount;
             if (m_isActive[row])
                 advance(row, previous, current);
             else
@@ -146,40 +147,40 @@ private:
     // row = (previous + (previous & matches)) | (previous & ~matches), as one
     // multi-word addition with carry; matches marks the right positions that
     // carry this row's left item.
-    void advance(size_t row, const quint64 *previous, quint64 *current)
+    void advance(size_t row, const std::uint64_t *previous, std::uint64_t *current)
     {
-        const std::span<const quint32> occurrences = m_positions.of(m_left[row - 1]);
-        for (const quint32 position : occurrences)
-            m_matches[position / kBitsPerWord] |= quint64(1) << (position % kBitsPerWord);
-        quint64 carry = 0;
+        const std::span<const std::uint32_t> occurrences = m_positions.of(m_left[row - 1]);
+        for (const std::uint32_t position : occurrences)
+            m_matches[position / kBitsPerWord] |= std::uint64_t(1) << (position % kBitsPerWord);
+        std::uint64_t carry = 0;
         for (size_t wordIndex = 0; wordIndex < m_wordCount; ++wordIndex) {
-            const quint64 value = previous[wordIndex];
-            const quint64 matched = value & m_matches[wordIndex];
-            const quint64 partial = value + matched;
-            const quint64 sum = partial + carry;
-            carry = quint64(partial < value) | quint64(sum < partial);
+            const std::uint64_t value = previous[wordIndex];
+            const std::uint64_t matched = value & m_matches[wordIndex];
+            const std::uint64_t partial = value + matched;
+            const std::uint64_t sum = partial + carry;
+            carry = std::uint64_t(partial < value) | std::uint64_t(sum < partial);
             current[wordIndex] = sum | (value & ~m_matches[wordIndex]);
         }
-        for (const quint32 position : occurrences)
+        for (const std::uint32_t position : occurrences)
             m_matches[position / kBitsPerWord] = 0;
     }
 
-    const std::vector<quint32> &m_left;
+    const std::vector<std::uint32_t> &m_left;
     const RightPositions &m_positions;
     size_t m_leftCount;
     size_t m_wordCount;
     std::vector<bool> m_isActive;
-    std::vector<quint64> m_matches;
-    std::vector<quint64> m_checkpoints;
-    std::vector<quint64> m_block;
+    std::vector<std::uint64_t> m_matches;
+    std::vector<std::uint64_t> m_checkpoints;
+    std::vector<std::uint64_t> m_block;
     size_t m_blockStart = size_t(-1);
 };
 
 } // namespace
 
-QList<qint64> ZPIdAlignment::exactMap(const std::vector<quint32> &a, const std::vector<quint32> &b, quint32 idCount)
+std::vector<std::int64_t> ZPIdAlignment::exactMap(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b, std::uint32_t idCount)
 {
-    QList<qint64> map(qsizetype(a.size()), -1);
+    std::vector<std::int64_t> map(size_t(a.size()), -1);
     size_t leftCount = a.size();
     size_t rightCount = b.size();
 
@@ -188,7 +189,7 @@ QList<qint64> ZPIdAlignment::exactMap(const std::vector<quint32> &a, const std::
     while (leftCount > 0 && rightCount > 0 && a[leftCount - 1] == b[rightCount - 1]) {
         --leftCount;
         --rightCount;
-        map[qsizetype(leftCount)] = qint64(rightCount);
+        map[size_t(leftCount)] = std::int64_t(rightCount);
     }
     if (leftCount == 0 || rightCount == 0)
         return map;
@@ -200,22 +201,22 @@ QList<qint64> ZPIdAlignment::exactMap(const std::vector<quint32> &a, const std::
     // otherwise "up" when the length above is at least the length to the left.
     size_t row = leftCount;
     size_t column = rightCount;
-    qint64 here = rows.lengthAt(row, column);
-    qint64 above = rows.sharesContentWithRowAbove(row) ? here : rows.lengthAt(row - 1, column);
+    std::int64_t here = rows.lengthAt(row, column);
+    std::int64_t above = rows.sharesContentWithRowAbove(row) ? here : rows.lengthAt(row - 1, column);
     const auto refreshAbove = [&] {
         if (row > 0)
             above = rows.sharesContentWithRowAbove(row) ? here : rows.lengthAt(row - 1, column);
     };
     while (row > 0 && column > 0) {
         if (a[row - 1] == b[column - 1]) {
-            map[qsizetype(row - 1)] = qint64(column - 1);
+            map[size_t(row - 1)] = std::int64_t(column - 1);
             --row;
             --column;
             --here;
             refreshAbove();
             continue;
         }
-        const qint64 toTheLeft = here - rows.stepAt(row, column - 1);
+        const std::int64_t toTheLeft = here - rows.stepAt(row, column - 1);
         if (above >= toTheLeft) {
             --row;
             here = above;
@@ -229,27 +230,37 @@ QList<qint64> ZPIdAlignment::exactMap(const std::vector<quint32> &a, const std::
     return map;
 }
 
-QList<qint64> ZPIdAlignment::greedyMap(const std::vector<quint32> &a, const std::vector<quint32> &b, quint32 idCount)
+std::vector<std::int64_t> ZPIdAlignment::greedyMap(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b, std::uint32_t idCount)
 {
     const RightPositions positions(b, b.size(), idCount);
     // The cursor only moves forward, so each id's list is read forward once.
-    std::vector<quint32> nextCandidate(idCount, 0);
-    QList<qint64> map;
-    map.reserve(qsizetype(a.size()));
+    std::vector<std::uint32_t> nextCandidate(idCount, 0);
+    std::vector<std::int64_t> map;
+    map.reserve(size_t(a.size()));
     ZPLargePages::adviseForCapacity(map);
-    quint32 cursor = 0;
-    for (const quint32 id : a) {
-        const std::span<const quint32> occurrences = positions.of(id);
-        quint32 &candidate = nextCandidate[id];
+    std::uint32_t cursor = 0;
+    for (const std::uint32_t id : a) {
+        const std::span<const std::uint32_t> occurrences = positions.of(id);
+        std::uint32_t &candidate = nextCandidate[id];
         while (candidate < occurrences.size() && occurrences[candidate] < cursor)
             ++candidate;
         if (candidate < occurrences.size()) {
-            map.append(occurrences[candidate]);
+            map.push_back(occurrences[candidate]);
             cursor = occurrences[candidate] + 1;
             ++candidate;
         } else {
-            map.append(-1);
+            map.push_back(-1);
         }
     }
     return map;
+}
+
+std::vector<std::int64_t> ZPIdAlignment::lineMap(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b,
+                                                 std::uint32_t idCount, std::int64_t maxExactCells)
+{
+    if (a.empty() || b.empty())
+        return {};
+    if (std::int64_t(a.size()) * std::int64_t(b.size()) > maxExactCells)
+        return ZPMiddleSnakeAlignment::map(a, b, idCount);
+    return exactMap(a, b, idCount);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QtGlobal>
+#include <cstdint>
 
 #include <vector>
 
@@ -15,5 +14,5 @@ class ZPMiddleSnakeAlignment
 {
 public:
     // One entry per left item: the index of the matched right item, or -1.
-    static QList<qint64> map(const std::vector<quint32> &a, const std::vector<quint32> &b, quint32 idCount);
+    static std::vector<std::int64_t> map(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b, std::uint32_t idCount);
 };

@@ -122,7 +122,8 @@ bool readWhole(int descriptor, char *buffer, size_t size)
 
 std::optional<ZPPlainTextFile> ZPPlainTextFile::read(const char *path)
 {
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Not blocking: a fifo named as an operand must not wait for a writer.
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return std::nullopt;
     struct stat status {};

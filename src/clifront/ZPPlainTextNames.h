@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whether a file's name alone shows that the engine reads the file as plain
+// text, answered without Qt from the shared MIME database's text files
+// (globs2, subclasses, aliases) and the engine's own extension tables.
+//
+// The answer is cautious: true only when the extension is in none of the
+// document, media or archive tables and every pattern of the database that
+// matches the name names a type that inherits text/plain and is none of the
+// types the engine treats as a document, medium or archive. Whatever cannot
+// be judged (a database that cannot be read, a name that is not ASCII) gives
+// false, and the caller then asks the engine itself.
+//
+// Only the name is judged: content that begins like a PDF, an RTF or an
+// archive is for the caller to look at.
+class ZPPlainTextNames
+{
+public:
+    // Loads the database from the mime folders of the XDG data directories.
+    ZPPlainTextNames();
+    // Loads the database from these mime folders, in the order given.
+    explicit ZPPlainTextNames(const std::vector<std::string> &mimeFolders);
+
+    // The mime folders Qt reads: $XDG_DATA_HOME (by default ~/.local/share),
+    // then each folder of $XDG_DATA_DIRS (by default /usr/local/share and
+    // /usr/share), each followed by "/mime".
+    static std::vector<std::string> mimeFolders();
+
+    // Whether the database was read whole; when not, no name is plain.
+    bool isLoaded() const;
+
+    // fileName is a base name, without folders.
+    bool isPlainTextName(std::string_view fileName) const;
+
+private:
+    enum class FolderState { Absent, Usable, Unusable };
+    enum class PatternShape : unsigned char { Literal, Ending, Wildcard };
+
+    // One line of globs2: a file name pattern and the type it gives.
+    struct Glob {
+        std::string_view type;
+        std::string_view pattern;
+        PatternShape shape = PatternShape::Literal;
+        bool isCaseSensitive = false;
+    };
+
+    FolderState loadFolder(const std::string &folder);
+    bool parseGlobs();
+    bool hasExtensionOfAKind(std::string_view lowercaseName) const;
+    bool isPlainTextType(std::string_view type) const;
+
+    // The files of every folder, each kind joined into one text whose lines
+    // each begin and end with a line break.
+    std::string m_globText;
+    std::string m_subclasses;
+    std::string m_aliases;
+    std::vector<Glob> m_globs;
+    bool m_isLoaded = false;
+};

@@ -49,6 +49,13 @@ constexpr std::string_view kKindMediaTypes[] = {"image/", "audio/", "video/"};
 
 constexpr std::string_view kPlainTextType = "text/plain";
 
+bool exists(const std::string &path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+// Whether the path exists or cannot be told not to.
 bool mayExist(const std::string &path)
 {
     struct stat status {};
@@ -266,7 +273,7 @@ ZPPlainTextNames::ZPPlainTextNames(const std::vector<std::string> &mimeFolders)
         const FolderState state = loadFolder(folder);
         if (state == FolderState::Unusable)
             return;
-        if (state == FolderState::Usable && mayExist(folder + "/packages/freedesktop.org.xml"))
+        if (state == FolderState::Usable && exists(folder + "/packages/freedesktop.org.xml"))
             hasFreedesktopPackage = true;
     }
     m_isLoaded = hasFreedesktopPackage && parseGlobs();

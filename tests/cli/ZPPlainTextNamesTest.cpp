@@ -169,8 +169,9 @@ TEST(ZPPlainTextNames, judges_nothing_when_the_database_may_not_be_what_qt_reads
         ZPTempTree tree;
         const QString folder = writeMimeFolder(tree, "mime", kMadeUpDatabase);
         tree.write("mime/mime.cache", databaseCase.cacheHeader);
-        if (databaseCase.removedFile)
+        if (databaseCase.removedFile) {
             ASSERT_TRUE(QFile::remove(tree.path(QStringLiteral("mime/") + databaseCase.removedFile)));
+        }
         const ZPPlainTextNames names(foldersOf({databaseCase.isRelative ? QStringLiteral("mime") : folder}));
         EXPECT_FALSE(names.isLoaded()) << databaseCase.name;
         EXPECT_FALSE(names.isPlainTextName("notes.txt")) << databaseCase.name;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <optional>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +152,21 @@ bool isKindType(std::string_view type)
                        [&](std::string_view mediaType) { return type.starts_with(mediaType); });
 }
 
+bool hasExtensionOfAKind(std::string_view lowercaseName)
+{
+    const std::size_t dot = lowercaseName.rfind('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view extension = lowercaseName.substr(dot + 1);
+        if (isListed(ZPKindExtensions::documents, extension) || isListed(ZPKindExtensions::images, extension)
+            || isListed(ZPKindExtensions::audio, extension) || isListed(ZPKindExtensions::video, extension)
+            || isListed(ZPKindExtensions::archives, extension))
+            return true;
+    }
+    return std::any_of(std::begin(ZPKindExtensions::compoundArchiveSuffixes),
+                       std::end(ZPKindExtensions::compoundArchiveSuffixes),
+                       [&](std::string_view suffix) { return lowercaseName.ends_with(suffix); });
+}
+
 bool isCaseSensitive(std::string_view flags)
 {
     while (!flags.empty()) {
@@ -185,6 +201,55 @@ bool wildcardMatches(std::string_view pattern, bool caseSensitive, const char *s
     std::transform(pattern.begin(), pattern.end(), patternText.begin(),
                    [&](char character) { return caseSensitive ? character : asciiLower(character); });
     return ::fnmatch(patternText.data(), subject, FNM_NOESCAPE) != FNM_NOMATCH;
+}
+
+// One line of globs2, "weight:type:pattern[:flags]": a file name pattern and
+// the type it gives.
+struct Glob {
+    enum class Shape { Literal, Ending, Wildcard };
+
+    std::string_view type;
+    std::string_view pattern;
+    Shape shape = Shape::Literal;
+    bool isCaseSensitive = false;
+
+    // Whether the pattern matches the name as Qt matches it: case-insensitively
+    // unless it is case-sensitive.
+    bool matches(const MatchedName &name) const
+    {
+        const std::string_view given(isCaseSensitive ? name.exact.data() : name.lowercase.data(), name.length);
+        switch (shape) {
+        case Shape::Literal:
+            return equalsPattern(given, pattern, isCaseSensitive);
+        case Shape::Ending:
+            return given.size() + 1 >= pattern.size()
+                && equalsPattern(given.substr(given.size() + 1 - pattern.size()), pattern.substr(1), isCaseSensitive);
+        case Shape::Wildcard:
+            break;
+        }
+        return wildcardMatches(pattern, isCaseSensitive, given.data());
+    }
+};
+
+// The line's glob; none when it has no type or no pattern.
+std::optional<Glob> globOfLine(std::string_view line)
+{
+    takeField(line, ':');
+    Glob glob;
+    glob.type = takeField(line, ':');
+    glob.pattern = takeField(line, ':');
+    glob.isCaseSensitive = isCaseSensitive(takeField(line, ':'));
+    if (glob.type.empty() || glob.pattern.empty())
+        return std::nullopt;
+    constexpr std::string_view wildcards = "*?[";
+    const std::size_t wildcard = glob.pattern.find_first_of(wildcards);
+    if (wildcard == std::string_view::npos)
+        glob.shape = Glob::Shape::Literal;
+    else if (wildcard == 0 && glob.pattern.find_first_of(wildcards, 1) == std::string_view::npos)
+        glob.shape = Glob::Shape::Ending;
+    else
+        glob.shape = Glob::Shape::Wildcard;
+    return glob;
 }
 
 // The type and every type it inherits or is another name of, found by
@@ -276,7 +341,7 @@ ZPPlainTextNames::ZPPlainTextNames(const std::vector<std::string> &mimeFolders)
         if (state == FolderState::Usable && exists(folder + "/packages/freedesktop.org.xml"))
             hasFreedesktopPackage = true;
     }
-    m_isLoaded = hasFreedesktopPackage && parseGlobs();
+    m_isLoaded = hasFreedesktopPackage;
 }
 
 std::vector<std::string> ZPPlainTextNames::mimeFolders()
@@ -323,54 +388,9 @@ ZPPlainTextNames::FolderState ZPPlainTextNames::loadFolder(const std::string &fo
     return isWhole ? FolderState::Usable : FolderState::Unusable;
 }
 
-// Lines of "weight:type:pattern[:flags]"; a line without a type or a pattern
-// makes the whole database unusable.
-bool ZPPlainTextNames::parseGlobs()
-{
-    m_globs.reserve(std::size_t(std::count(m_globText.begin(), m_globText.end(), '\n')));
-    std::string_view lines = m_globText;
-    while (!lines.empty()) {
-        std::string_view line = takeField(lines, '\n');
-        if (line.empty() || line.front() == '#')
-            continue;
-        takeField(line, ':');
-        Glob glob;
-        glob.type = takeField(line, ':');
-        glob.pattern = takeField(line, ':');
-        glob.isCaseSensitive = isCaseSensitive(takeField(line, ':'));
-        if (glob.type.empty() || glob.pattern.empty())
-            return false;
-        constexpr std::string_view wildcards = "*?[";
-        const std::size_t wildcard = glob.pattern.find_first_of(wildcards);
-        if (wildcard == std::string_view::npos)
-            glob.shape = PatternShape::Literal;
-        else if (wildcard == 0 && glob.pattern.find_first_of(wildcards, 1) == std::string_view::npos)
-            glob.shape = PatternShape::Ending;
-        else
-            glob.shape = PatternShape::Wildcard;
-        m_globs.push_back(glob);
-    }
-    return true;
-}
-
 bool ZPPlainTextNames::isLoaded() const
 {
     return m_isLoaded;
-}
-
-bool ZPPlainTextNames::hasExtensionOfAKind(std::string_view lowercaseName) const
-{
-    const std::size_t dot = lowercaseName.rfind('.');
-    if (dot != std::string_view::npos) {
-        const std::string_view extension = lowercaseName.substr(dot + 1);
-        if (isListed(ZPKindExtensions::documents, extension) || isListed(ZPKindExtensions::images, extension)
-            || isListed(ZPKindExtensions::audio, extension) || isListed(ZPKindExtensions::video, extension)
-            || isListed(ZPKindExtensions::archives, extension))
-            return true;
-    }
-    return std::any_of(std::begin(ZPKindExtensions::compoundArchiveSuffixes),
-                       std::end(ZPKindExtensions::compoundArchiveSuffixes),
-                       [&](std::string_view suffix) { return lowercaseName.ends_with(suffix); });
 }
 
 bool ZPPlainTextNames::isPlainTextType(std::string_view type) const
@@ -399,24 +419,14 @@ bool ZPPlainTextNames::isPlainTextName(std::string_view fileName) const
     }
     if (hasExtensionOfAKind(std::string_view(name.lowercase.data(), name.length)))
         return false;
-    const std::string_view exact(name.exact.data(), name.length);
-    const std::string_view lowercase(name.lowercase.data(), name.length);
-    // Each pattern is matched as Qt matches it: case-insensitively unless it
-    // is case-sensitive.
-    const auto matches = [&](const Glob &glob) {
-        const std::string_view given = glob.isCaseSensitive ? exact : lowercase;
-        switch (glob.shape) {
-        case PatternShape::Literal:
-            return equalsPattern(given, glob.pattern, glob.isCaseSensitive);
-        case PatternShape::Ending:
-            return given.size() + 1 >= glob.pattern.size()
-                && equalsPattern(given.substr(given.size() + 1 - glob.pattern.size()), glob.pattern.substr(1),
-                                 glob.isCaseSensitive);
-        case PatternShape::Wildcard:
-            break;
-        }
-        return wildcardMatches(glob.pattern, glob.isCaseSensitive, given.data());
-    };
-    return std::none_of(m_globs.begin(), m_globs.end(),
-                        [&](const Glob &glob) { return matches(glob) && !isPlainTextType(glob.type); });
+    std::string_view lines = m_globText;
+    while (!lines.empty()) {
+        const std::string_view line = takeField(lines, '\n');
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::optional<Glob> glob = globOfLine(line);
+        if (!glob || (glob->matches(name) && !isPlainTextType(glob->type)))
+            return false;
+    }
+    return true;
 }

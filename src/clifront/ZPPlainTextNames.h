@@ -38,26 +38,14 @@ public:
 
 private:
     enum class FolderState { Absent, Usable, Unusable };
-    enum class PatternShape : unsigned char { Literal, Ending, Wildcard };
-
-    // One line of globs2: a file name pattern and the type it gives.
-    struct Glob {
-        std::string_view type;
-        std::string_view pattern;
-        PatternShape shape = PatternShape::Literal;
-        bool isCaseSensitive = false;
-    };
 
     FolderState loadFolder(const std::string &folder);
-    bool parseGlobs();
-    bool hasExtensionOfAKind(std::string_view lowercaseName) const;
     bool isPlainTextType(std::string_view type) const;
 
-    // The files of every folder, each kind joined into one text whose lines
-    // each begin and end with a line break.
+    // The files of every folder, each kind joined into one text that begins
+    // with a line break, so that every line follows one.
     std::string m_globText;
     std::string m_subclasses;
     std::string m_aliases;
-    std::vector<Glob> m_globs;
     bool m_isLoaded = false;
 };

@@ -6,6 +6,7 @@
 #include "cli/ZPCliOutput.h"
 #include "cli/ZPJsonWriter.h"
 #include "cli/ZPUnifiedDiffWriter.h"
+#include "clifront/ZPPatchFormat.h"
 
 #include "extract/ZPDocumentText.h"
 #include "extract/ZPFileContent.h"
@@ -156,17 +157,6 @@ void indexBytes(Side &side)
     side.lineBytes = ZPLineBytes(side.textBytes, ZPLineBytes::Encoding::Utf8);
 }
 
-QByteArray timestampOf(const struct timespec &time)
-{
-    struct tm local {};
-    localtime_r(&time.tv_sec, &local);
-    char clock[32];
-    char zone[8];
-    std::strftime(clock, sizeof clock, "%Y-%m-%d %H:%M:%S", &local);
-    std::strftime(zone, sizeof zone, "%z", &local);
-    return QByteArray(clock) + '.' + QByteArray::number(qint64(time.tv_nsec)).rightJustified(9, '0') + ' ' + zone;
-}
-
 // The file's modification time as GNU diff writes it; standard input's is the time of the pipe or file behind it.
 QByteArray timestampOf(const Side &side)
 {
@@ -174,7 +164,7 @@ QByteArray timestampOf(const Side &side)
     const int result = side.isStandardInput() ? ::fstat(0, &status) : ::stat(QFile::encodeName(side.path).constData(), &status);
     if (result != 0)
         ::clock_gettime(CLOCK_REALTIME, &status.st_mtim);
-    return timestampOf(status.st_mtim);
+    return QByteArray::fromStdString(ZPPatchFormat::timestamp(status.st_mtim));
 }
 
 ZPUnifiedDiffWriter::Side writerSide(const Side &side)

@@ -1,5 +1,7 @@
 #include "cli/ZPCliOutput.h"
 
+#include "clifront/ZPPatchFormat.h"
+
 #include "cli/ZPJsonWriter.h"
 
 #include "foldercompare/ZPFileName.h"
@@ -38,12 +40,7 @@ bool ZPCliOutput::isStandardErrorTerminal()
 
 bool ZPCliOutput::shouldColourStandardOutput()
 {
-    if (std::getenv("NO_COLOR"))
-        return false;
-    const char *term = std::getenv("TERM");
-    if (term && std::strcmp(term, "dumb") == 0)
-        return false;
-    return isStandardOutputTerminal();
+    return ZPPatchFormat::coloursStandardOutput();
 }
 
 void ZPCliOutput::writeOut(const QByteArray &bytes)

@@ -1,5 +1,7 @@
 #include "cli/ZPUnifiedDiffWriter.h"
 
+#include "clifront/ZPPatchFormat.h"
+
 namespace {
 
 // Output is handed on in blocks of about this size: large enough for few
@@ -8,43 +10,6 @@ constexpr qsizetype kBlockBytes = 1 << 20;
 // Finding the changes reads every line of both files; the bytes read are let
 // go after this many rows.
 constexpr qsizetype kRowsBetweenReleases = 1 << 16;
-
-const char kRed[] = "\x1b[31m";
-const char kGreen[] = "\x1b[32m";
-const char kCyan[] = "\x1b[36m";
-const char kBold[] = "\x1b[1m";
-const char kReset[] = "\x1b[0m";
-const char kNoFinalLineFeed[] = "\\ No newline at end of file\n";
-
-// The escape GNU diff writes for a byte inside a quoted name; 0 when the byte stands for itself.
-char escapeLetterOf(unsigned char byte)
-{
-    switch (byte) {
-    case '\a': return 'a';
-    case '\b': return 'b';
-    case '\f': return 'f';
-    case '\n': return 'n';
-    case '\r': return 'r';
-    case '\t': return 't';
-    case '\v': return 'v';
-    case '"': return '"';
-    case '\\': return '\\';
-    default: return 0;
-    }
-}
-
-bool isPrintableAscii(unsigned char byte)
-{
-    return byte >= 0x20 && byte < 0x7F;
-}
-
-bool needsQuoting(const QByteArray &name)
-{
-    return std::any_of(name.cbegin(), name.cend(), [](char character) {
-        const auto byte = static_cast<unsigned char>(character);
-        return byte == ' ' || escapeLetterOf(byte) != 0 || !isPrintableAscii(byte);
-    });
-}
 
 } // namespace
 
@@ -59,24 +24,7 @@ ZPUnifiedDiffWriter::ZPUnifiedDiffWriter(Side left, Side right, bool byteExact, 
 
 QByteArray ZPUnifiedDiffWriter::quotedName(const QByteArray &name)
 {
-    if (!needsQuoting(name))
-        return name;
-    QByteArray quoted;
-    quoted.reserve(name.size() + 8);
-    quoted.append('"');
-    for (const char character : name) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (const char letter = escapeLetterOf(byte)) {
-            quoted.append('\\').append(letter);
-        } else if (isPrintableAscii(byte)) {
-            quoted.append(character);
-        } else {
-            quoted.append('\\');
-            quoted.append(char('0' + (byte >> 6))).append(char('0' + ((byte >> 3) & 7))).append(char('0' + (byte & 7)));
-        }
-    }
-    quoted.append('"');
-    return quoted;
+    return QByteArray::fromStdString(ZPPatchFormat::quotedName(std::string_view(name.constData(), size_t(name.size()))));
 }
 
 void ZPUnifiedDiffWriter::write(const ZPDiffResult &result)
@@ -184,8 +132,8 @@ qsizetype ZPUnifiedDiffWriter::stepForward(qsizetype from, qsizetype count) cons
 
 void ZPUnifiedDiffWriter::writeHeader()
 {
-    writeColouredLine(kBold, headerLine("---", m_left));
-    writeColouredLine(kBold, headerLine("+++", m_right));
+    writeColouredLine(ZPPatchFormat::kBold, headerLine("---", m_left));
+    writeColouredLine(ZPPatchFormat::kBold, headerLine("+++", m_right));
 }
 
 void ZPUnifiedDiffWriter::writeColouredLine(const char *colour, QByteArrayView line)
@@ -194,7 +142,7 @@ void ZPUnifiedDiffWriter::writeColouredLine(const char *colour, QByteArrayView l
         m_pending.append(colour);
     m_pending.append(line);
     if (m_useColour)
-        m_pending.append(kReset);
+        m_pending.append(ZPPatchFormat::kReset);
     m_pending.append('\n');
 }
 
@@ -205,7 +153,7 @@ QByteArray ZPUnifiedDiffWriter::headerLine(const char *marker, const Side &side)
     QByteArray label = side.name;
     if (!side.readAs.isEmpty()) {
         const QByteArray note = " (text of " + side.readAs.toUtf8() + ')';
-        label = needsQuoting(side.name) ? quotedName(side.name + note) : side.name + note;
+        label = ZPPatchFormat::needsQuoting(std::string_view(side.name.constData(), size_t(side.name.size()))) ? quotedName(side.name + note) : side.name + note;
     } else {
         label = quotedName(side.name);
     }
@@ -224,7 +172,7 @@ void ZPUnifiedDiffWriter::writeHunk(const Changes &changes, qsizetype first, qsi
 
     const qsizetype leftStart = firstChange.leftPatchFirst - leading;
     const qsizetype rightStart = firstChange.rightPatchFirst - leading;
-    writeColouredLine(kCyan, "@@ -" + range(leftStart, lastChange.leftPatchEnd + trailing - leftStart) + " +"
+    writeColouredLine(ZPPatchFormat::kCyan, "@@ -" + range(leftStart, lastChange.leftPatchEnd + trailing - leftStart) + " +"
                                  + range(rightStart, lastChange.rightPatchEnd + trailing - rightStart) + " @@");
 
     // Context lies between changes, where both sides hold the same bytes: it is printed from the left.
@@ -257,14 +205,14 @@ void ZPUnifiedDiffWriter::writeLine(char marker, QByteArrayView line, bool endsW
 {
     const bool isColoured = m_useColour && marker != ' ';
     if (isColoured)
-        m_pending.append(marker == '-' ? kRed : kGreen);
+        m_pending.append(marker == '-' ? ZPPatchFormat::kRed : ZPPatchFormat::kGreen);
     m_pending.append(marker);
     m_pending.append(line);
     if (isColoured)
-        m_pending.append(kReset);
+        m_pending.append(ZPPatchFormat::kReset);
     m_pending.append('\n');
     if (!endsWithLineFeed)
-        m_pending.append(kNoFinalLineFeed);
+        m_pending.append(ZPPatchFormat::kNoFinalLineFeed);
 }
 
 void ZPUnifiedDiffWriter::flushIfFull()
@@ -291,7 +239,5 @@ void ZPUnifiedDiffWriter::releaseBytes() const
 
 QByteArray ZPUnifiedDiffWriter::range(qsizetype linesBefore, qsizetype count)
 {
-    // An empty range names the line it follows, as diff does.
-    const qsizetype start = count == 0 ? linesBefore : linesBefore + 1;
-    return count == 1 ? QByteArray::number(start) : QByteArray::number(start) + ',' + QByteArray::number(count);
+    return QByteArray::fromStdString(ZPPatchFormat::range(linesBefore, count));
 }

@@ -2,6 +2,7 @@
 
 #include "textdiff/ZPDiffResult.h"
 #include "textdiff/ZPLineBytes.h"
+#include "clifront/ZPPatchFormat.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,7 +21,7 @@
 class ZPUnifiedDiffWriter
 {
 public:
-    static constexpr qsizetype kContextLines = 3;
+    static constexpr qsizetype kContextLines = ZPPatchFormat::kContextLines;
 
     using Sink = std::function<void(const QByteArray &block)>;
 

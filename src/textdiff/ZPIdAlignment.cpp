@@ -91,7 +91,7 @@ public:
             if (row == leftCount)
                 break;
             if (m_isActive[row + 1]) {
-                advance(row + 1, current.data(), next.data());
+                advance(row + 1, current.data(), next.data(), m_wordCount);
                 current.swap(next);
             }
         }
@@ -102,14 +102,14 @@ public:
     // 1 when the length grows from column j to j+1 in this row.
     int stepAt(size_t row, size_t column)
     {
-        const std::uint64_t word = bitsOf(row)[column / kBitsPerWord];
+        const std::uint64_t word = bitsOf(row, column)[column / kBitsPerWord];
         return int(1 - ((word >> (column % kBitsPerWord)) & 1));
     }
 
     // The length of the longest common subsequence at (row, column).
     std::int64_t lengthAt(size_t row, size_t column)
     {
-        const std::uint64_t *words = bitsOf(row);
+        const std::uint64_t *words = bitsOf(row, column);
         const size_t fullWords = column / kBitsPerWord;
         size_t ones = onesIn(words, fullWords);
         if (const size_t rest = column % kBitsPerWord)
@@ -119,27 +119,30 @@ public:
 
 private:
     // The rows of the block that holds this row, computed from its checkpoint
-    // when the walk first reaches it.
-    const std::uint64_t *bitsOf(size_t row)
+    // when the walk first reaches it. The walk back only ever moves left, so
+    // a block is computed only up to the word that holds the column where
+    // the walk enters it: a row's low words never depend on its high ones.
+    const std::uint64_t *bitsOf(size_t row, size_t column)
     {
         const bool isLoaded = m_blockStart <= row && row <= m_blockStart + kRowsPerCheckpoint;
         if (!isLoaded)
-            loadBlock(row == 0 ? 0 : (row - 1) / kRowsPerCheckpoint * kRowsPerCheckpoint);
+            loadBlock(row == 0 ? 0 : (row - 1) / kRowsPerCheckpoint * kRowsPerCheckpoint, column / kBitsPerWord + 1);
         return m_block.data() + (row - m_blockStart) * m_wordCount;
     }
 
-    void loadBlock(size_t blockStart)
+    void loadBlock(size_t blockStart, size_t wordsNeeded)
     {
+        const size_t wordCount = std::min(wordsNeeded, m_wordCount);
         const std::uint64_t *checkpoint = m_checkpoints.data() + blockStart / kRowsPerCheckpoint * m_wordCount;
-        std::copy(checkpoint, checkpoint + m_wordCount, m_block.begin());
+        std::copy(checkpoint, checkpoint + wordCount, m_block.begin());
         const size_t blockEnd = std::min(blockStart + kRowsPerCheckpoint, m_leftCount);
         for (size_t row = blockStart + 1; row <= blockEnd; ++row) {
             const std::uint64_t *previous = m_block.data() + (row - 1 - blockStart) * m_wordCount;
             std::uint64_t *current = m_block.data() + (row - blockStart) * m_wordCount;
             if (m_isActive[row])
-                advance(row, previous, current);
+                advance(row, previous, current, wordCount);
             else
-                std::copy(previous, previous + m_wordCount, current);
+                std::copy(previous, previous + wordCount, current);
         }
         m_blockStart = blockStart;
     }
@@ -147,13 +150,14 @@ private:
     // row = (previous + (previous & matches)) | (previous & ~matches), as one
     // multi-word addition with carry; matches marks the right positions that
     // carry this row's left item.
-    void advance(size_t row, const std::uint64_t *previous, std::uint64_t *current)
+    // Only the first wordCount words are computed.
+    void advance(size_t row, const std::uint64_t *previous, std::uint64_t *current, size_t wordCount)
     {
         const std::span<const std::uint32_t> occurrences = m_positions.of(m_left[row - 1]);
         for (const std::uint32_t position : occurrences)
             m_matches[position / kBitsPerWord] |= std::uint64_t(1) << (position % kBitsPerWord);
         std::uint64_t carry = 0;
-        for (size_t wordIndex = 0; wordIndex < m_wordCount; ++wordIndex) {
+        for (size_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
             const std::uint64_t value = previous[wordIndex];
             const std::uint64_t matched = value & m_matches[wordIndex];
             const std::uint64_t partial = value + matched;

@@ -1,12 +1,15 @@
-// zephyne-cli starts with Qt Core only: Qt Gui, and with it the fonts, D-Bus
-// and image libraries, is loaded by the runs that write a PDF report or read
-// an image's facts, through the module opened on first use. The dynamic
+// zephyne-cli answers its version and diffs of plain text files without Qt,
+// and every other run with Qt Core only, in the subcommands module: Qt Gui,
+// and with it the fonts, D-Bus and image libraries, is loaded by the runs that
+// write a PDF report or read an image's facts, through the module opened on
+// first use. The dynamic
 // loader names every shared object it initialises (LD_DEBUG=libs), the
 // opened ones included.
 #include "support/ZPTempTree.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -60,10 +63,17 @@ bool loadsQtGui(const QStringList &objects)
                        [](const QString &object) { return object.startsWith(QStringLiteral("libQt6Gui.so")); });
 }
 
+bool loadsQt(const QStringList &objects)
+{
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const QString &object) { return object.startsWith(QStringLiteral("libQt6")); });
+}
+
 struct LeanCase {
     const char *name;
     QStringList arguments;
     int exitCode;
+    bool loadsQtCore = true;
 };
 
 class ZPCliLeanStart : public testing::Test
@@ -83,13 +93,14 @@ protected:
 
 } // namespace
 
-TEST_F(ZPCliLeanStart, subcommands_without_reports_or_images_load_qt_core_only)
+TEST_F(ZPCliLeanStart, runs_without_reports_or_images_load_qt_core_at_most)
 {
     const QString leftFolder = tree.path(QStringLiteral("left"));
     const QString rightFolder = tree.path(QStringLiteral("right"));
     const LeanCase cases[] = {
-        {"version", {QStringLiteral("--version")}, 0},
-        {"diff", {QStringLiteral("diff"), left, right}, 1},
+        {"version", {QStringLiteral("--version")}, 0, false},
+        {"diff", {QStringLiteral("diff"), left, right}, 1, false},
+        {"diff of lines that need the text reader", {QStringLiteral("diff"), tree.write(QStringLiteral("crlf.txt"), "one\r\n"), right}, 1},
         {"diff json", {QStringLiteral("diff"), QStringLiteral("--json"), left, right}, 1},
         {"diff of a document", {QStringLiteral("diff"), kDataFolder + QStringLiteral("sample.docx"), right}, 1},
         {"folders", {QStringLiteral("folders"), leftFolder, rightFolder}, 1},
@@ -106,7 +117,10 @@ TEST_F(ZPCliLeanStart, subcommands_without_reports_or_images_load_qt_core_only)
         const LoaderRun run = runWithLoaderLog(leanCase.arguments);
         EXPECT_EQ(run.exitCode, leanCase.exitCode) << run.errors.constData();
         ASSERT_FALSE(run.objects.isEmpty()) << "the loader wrote no log";
-        EXPECT_TRUE(run.objects.contains(QStringLiteral("libQt6Core.so.6")));
+        if (leanCase.loadsQtCore)
+            EXPECT_TRUE(run.objects.contains(QStringLiteral("libQt6Core.so.6")));
+        else
+            EXPECT_FALSE(loadsQt(run.objects)) << run.objects.join(u' ').toStdString();
         EXPECT_FALSE(loadsQtGui(run.objects)) << run.objects.join(u' ').toStdString();
     }
 }
@@ -150,6 +164,8 @@ TEST_F(ZPCliLeanStart, a_report_without_the_gui_module_names_the_module_and_writ
     const QString program = tree.path(QStringLiteral("alone/zephyne-cli"));
     QDir().mkpath(tree.path(QStringLiteral("alone")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZP_CLI_PATH), program));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(ZP_CLI_PATH)).dir().filePath(QStringLiteral("libzephyne_cli_commands.so")),
+                            tree.path(QStringLiteral("alone/libzephyne_cli_commands.so"))));
     const QString report = tree.path(QStringLiteral("report.pdf"));
     QProcess process;
     process.start(program, {QStringLiteral("diff"), QStringLiteral("--report"), report, left, right});
@@ -159,4 +175,17 @@ TEST_F(ZPCliLeanStart, a_report_without_the_gui_module_names_the_module_and_writ
     EXPECT_TRUE(errors.contains(report)) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("libzephyne_cligui.so"))) << errors.toStdString();
     EXPECT_FALSE(QFile::exists(report));
+}
+
+TEST_F(ZPCliLeanStart, a_run_without_the_subcommands_module_names_the_module)
+{
+    const QString program = tree.path(QStringLiteral("alone/zephyne-cli"));
+    QDir().mkpath(tree.path(QStringLiteral("alone")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZP_CLI_PATH), program));
+    QProcess process;
+    process.start(program, {QStringLiteral("folders"), tree.path(QStringLiteral("left")), tree.path(QStringLiteral("right"))});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 2);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("libzephyne_cli_commands.so: the module is missing"))) << errors.toStdString();
 }

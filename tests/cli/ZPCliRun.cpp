@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-ZPCliRun ZPCliRun::run(const QStringList &arguments, const QString &folder, const QByteArray &input)
+ZPCliRun ZPCliRun::run(const QStringList &arguments, const QString &folder, const QByteArray &input,
+                       const QString &program)
 {
     QProcess process;
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(ZP_CLI_PATH), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60'000)) << "zephyne-cli did not finish";

@@ -64,7 +64,9 @@ constexpr int kOwnMappingBytes = 4 << 20;
 
 } // namespace
 
-int main(int argc, char **argv)
+// The whole command line, program name first; the program's front end calls
+// this when it does not answer a run itself.
+extern "C" __attribute__((visibility("default"))) int zephyneCliMain(int argc, char **argv)
 {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     // Qt takes the first thread that uses it for the main thread. The

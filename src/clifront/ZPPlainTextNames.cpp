@@ -320,9 +320,9 @@ private:
 
 } // namespace
 
-ZPPlainTextNames::ZPPlainTextNames()
-    : ZPPlainTextNames(mimeFolders())
+ZPPlainTextNames ZPPlainTextNames::load()
 {
+    return ZPPlainTextNames(mimeFolders());
 }
 
 // Qt reads the XML packages instead of the binary cache when told to, and its

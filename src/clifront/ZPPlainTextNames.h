@@ -20,8 +20,8 @@
 class ZPPlainTextNames
 {
 public:
-    // Loads the database from the mime folders of the XDG data directories.
-    ZPPlainTextNames();
+    // The database of the mime folders of the XDG data directories.
+    static ZPPlainTextNames load();
     // Loads the database from these mime folders, in the order given.
     explicit ZPPlainTextNames(const std::vector<std::string> &mimeFolders);
 

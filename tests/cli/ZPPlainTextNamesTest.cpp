@@ -203,7 +203,7 @@ TEST(ZPPlainTextNames, reads_the_mime_folders_of_the_xdg_data_directories_in_ord
 // The installed database: the everyday names.
 TEST(ZPPlainTextNames, answers_for_common_names_with_the_installed_database)
 {
-    const ZPPlainTextNames names;
+    const ZPPlainTextNames names = ZPPlainTextNames::load();
     if (!names.isLoaded())
         GTEST_SKIP() << "No shared MIME database that Qt reads as text files is installed.";
     const NameCase cases[] = {
@@ -289,7 +289,7 @@ QString engineDisagreement(ZPTempTree &tree, const QString &fileName)
 // plain text.
 TEST(ZPPlainTextNames, calls_plain_only_what_the_engine_reads_as_plain_text)
 {
-    const ZPPlainTextNames names;
+    const ZPPlainTextNames names = ZPPlainTextNames::load();
     if (!names.isLoaded())
         GTEST_SKIP() << "No shared MIME database that Qt reads as text files is installed.";
     ZPTempTree tree;

@@ -75,6 +75,9 @@ bool appendFile(const std::string &path, std::string &text)
         return false;
     }
     const std::size_t start = text.size();
+    // Room for the closing line break too: growing the text later would copy
+    // it, and every page touched costs.
+    text.reserve(start + std::size_t(status.st_size) + 1);
     text.resize(start + std::size_t(status.st_size));
     std::size_t filled = start;
     bool isWhole = true;
@@ -252,8 +255,9 @@ std::optional<Glob> globOfLine(std::string_view line)
     return glob;
 }
 
-// The type and every type it inherits or is another name of, found by
-// walking the parent and alias lines.
+// The type and every type it inherits, found by walking the parent lines,
+// each type also under the name its alias line gives. The engine compares
+// these names with its own, so the other names of a type do not count.
 class TypeFamily
 {
 public:
@@ -275,8 +279,7 @@ public:
     {
         for (std::size_t next = 0; next < m_count; ++next) {
             const std::string_view member = m_members[next];
-            if (!addSecondFields(subclasses, member) || !addSecondFields(aliases, member)
-                || !addFirstFields(aliases, member))
+            if (!addSecondFields(subclasses, member) || !addSecondFields(aliases, member))
                 return false;
         }
         return true;
@@ -296,21 +299,6 @@ private:
         return forEachPlace(lines, wanted, [&](std::size_t found) {
             std::string_view rest = lines.substr(found + wanted.size());
             return add(takeField(rest, '\n'));
-        });
-    }
-
-    // Adds the first type of each "first second" line whose second type is
-    // the member.
-    bool addFirstFields(std::string_view lines, std::string_view member)
-    {
-        std::array<char, kLongestName + 2> needle {};
-        needle[0] = ' ';
-        std::copy(member.begin(), member.end(), needle.begin() + 1);
-        needle[member.size() + 1] = '\n';
-        const std::string_view wanted(needle.data(), member.size() + 2);
-        return forEachPlace(lines, wanted, [&](std::size_t found) {
-            const std::size_t lineStart = lines.rfind('\n', found) + 1;
-            return add(lines.substr(lineStart, found - lineStart));
         });
     }
 

@@ -11,6 +11,7 @@
 #include <fnmatch.h>
 #include <optional>
 #include <span>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,40 +62,6 @@ bool mayExist(const std::string &path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 || errno != ENOENT;
-}
-
-// Appends the whole regular file to the text, ending it with a line break.
-bool appendFile(const std::string &path, std::string &text)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return false;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return false;
-    }
-    const std::size_t start = text.size();
-    // Room for the closing line break too: growing the text later would copy
-    // it, and every page touched costs.
-    text.reserve(start + std::size_t(status.st_size) + 1);
-    text.resize(start + std::size_t(status.st_size));
-    std::size_t filled = start;
-    bool isWhole = true;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            isWhole = false;
-        if (got <= 0)
-            break;
-        filled += std::size_t(got);
-    }
-    ::close(descriptor);
-    text.resize(filled);
-    text.push_back('\n');
-    return isWhole;
 }
 
 // Whether the binary cache, which Qt prefers to the XML packages, is one Qt
@@ -275,12 +242,14 @@ public:
 
     std::span<const std::string_view> members() const { return {m_members.data(), m_count}; }
 
-    bool gather(std::string_view subclasses, std::string_view aliases)
+    bool gather(std::span<const std::string_view> relationTexts)
     {
         for (std::size_t next = 0; next < m_count; ++next) {
             const std::string_view member = m_members[next];
-            if (!addSecondFields(subclasses, member) || !addSecondFields(aliases, member))
-                return false;
+            for (const std::string_view lines : relationTexts) {
+                if (!addSecondFields(lines, member))
+                    return false;
+            }
         }
         return true;
     }
@@ -295,11 +264,14 @@ private:
         needle[0] = '\n';
         std::copy(member.begin(), member.end(), needle.begin() + 1);
         needle[member.size() + 1] = ' ';
-        const std::string_view wanted(needle.data(), member.size() + 2);
-        return forEachPlace(lines, wanted, [&](std::size_t found) {
-            std::string_view rest = lines.substr(found + wanted.size());
+        const std::string_view lineStart(needle.data(), member.size() + 2);
+        const auto addRestOfLine = [&](std::size_t start) {
+            std::string_view rest = lines.substr(start);
             return add(takeField(rest, '\n'));
-        });
+        };
+        if (lines.starts_with(lineStart.substr(1)) && !addRestOfLine(lineStart.size() - 1))
+            return false;
+        return forEachPlace(lines, lineStart, [&](std::size_t found) { return addRestOfLine(found + lineStart.size()); });
     }
 
     std::array<std::string_view, kLargestFamily> m_members {};
@@ -307,6 +279,12 @@ private:
 };
 
 } // namespace
+
+ZPPlainTextNames::~ZPPlainTextNames()
+{
+    for (const std::string_view mapping : m_mappings)
+        ::munmap(const_cast<char *>(mapping.data()), mapping.size());
+}
 
 ZPPlainTextNames ZPPlainTextNames::load()
 {
@@ -317,7 +295,6 @@ ZPPlainTextNames ZPPlainTextNames::load()
 // own built-in database when no folder holds the freedesktop.org package:
 // then the text files here need not be what Qt reads, and nothing is judged.
 ZPPlainTextNames::ZPPlainTextNames(const std::vector<std::string> &mimeFolders)
-    : m_globText(1, '\n'), m_subclasses(1, '\n'), m_aliases(1, '\n')
 {
     if (std::getenv("QT_NO_MIME_CACHE"))
         return;
@@ -371,9 +348,39 @@ ZPPlainTextNames::FolderState ZPPlainTextNames::loadFolder(const std::string &fo
         return FolderState::Absent;
     if (!hasReadableCache(folder))
         return mayExist(folder + "/packages") ? FolderState::Unusable : FolderState::Absent;
-    const bool isWhole = appendFile(folder + "/globs2", m_globText) && appendFile(folder + "/subclasses", m_subclasses)
-                         && appendFile(folder + "/aliases", m_aliases);
-    return isWhole ? FolderState::Usable : FolderState::Unusable;
+    const std::optional<std::string_view> globs = mapFile(folder + "/globs2");
+    const std::optional<std::string_view> subclasses = mapFile(folder + "/subclasses");
+    const std::optional<std::string_view> aliases = mapFile(folder + "/aliases");
+    if (!globs || !subclasses || !aliases)
+        return FolderState::Unusable;
+    m_globs.push_back(*globs);
+    m_relations.push_back(*subclasses);
+    m_relations.push_back(*aliases);
+    return FolderState::Usable;
+}
+
+// The whole regular file, mapped with its pages filled at once: one call
+// instead of a fault for each page. The database's files are replaced, never
+// rewritten in place, so the mapped text cannot shrink under the reader.
+std::optional<std::string_view> ZPPlainTextNames::mapFile(const std::string &path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<std::string_view> text;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const std::size_t size = std::size_t(status.st_size);
+        if (size == 0) {
+            text = std::string_view();
+        } else if (void *mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+                   mapped != MAP_FAILED) {
+            text = std::string_view(static_cast<const char *>(mapped), size);
+            m_mappings.push_back(*text);
+        }
+    }
+    ::close(descriptor);
+    return text;
 }
 
 bool ZPPlainTextNames::isLoaded() const
@@ -384,7 +391,7 @@ bool ZPPlainTextNames::isLoaded() const
 bool ZPPlainTextNames::isPlainTextType(std::string_view type) const
 {
     TypeFamily family;
-    if (!family.add(type) || !family.gather(m_subclasses, m_aliases))
+    if (!family.add(type) || !family.gather(m_relations))
         return false;
     const std::span<const std::string_view> members = family.members();
     return std::none_of(members.begin(), members.end(), isKindType) && isListed(members, kPlainTextType);
@@ -407,14 +414,15 @@ bool ZPPlainTextNames::isPlainTextName(std::string_view fileName) const
     }
     if (hasExtensionOfAKind(std::string_view(name.lowercase.data(), name.length)))
         return false;
-    std::string_view lines = m_globText;
-    while (!lines.empty()) {
-        const std::string_view line = takeField(lines, '\n');
-        if (line.empty() || line.front() == '#')
-            continue;
-        const std::optional<Glob> glob = globOfLine(line);
-        if (!glob || (glob->matches(name) && !isPlainTextType(glob->type)))
-            return false;
+    for (std::string_view lines : m_globs) {
+        while (!lines.empty()) {
+            const std::string_view line = takeField(lines, '\n');
+            if (line.empty() || line.front() == '#')
+                continue;
+            const std::optional<Glob> glob = globOfLine(line);
+            if (!glob || (glob->matches(name) && !isPlainTextType(glob->type)))
+                return false;
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     static ZPPlainTextNames load();
     // Loads the database from these mime folders, in the order given.
     explicit ZPPlainTextNames(const std::vector<std::string> &mimeFolders);
+    ~ZPPlainTextNames();
+    ZPPlainTextNames(ZPPlainTextNames &&) = default;
+    ZPPlainTextNames(const ZPPlainTextNames &) = delete;
+    ZPPlainTextNames &operator=(const ZPPlainTextNames &) = delete;
+    ZPPlainTextNames &operator=(ZPPlainTextNames &&) = delete;
 
     // The mime folders Qt reads: $XDG_DATA_HOME (by default ~/.local/share),
     // then each folder of $XDG_DATA_DIRS (by default /usr/local/share and
@@ -40,12 +46,14 @@ private:
     enum class FolderState { Absent, Usable, Unusable };
 
     FolderState loadFolder(const std::string &folder);
+    std::optional<std::string_view> mapFile(const std::string &path);
     bool isPlainTextType(std::string_view type) const;
 
-    // The files of every folder, each kind joined into one text that begins
-    // with a line break, so that every line follows one.
-    std::string m_globText;
-    std::string m_subclasses;
-    std::string m_aliases;
+    // The globs2 files of every folder, and their subclasses and aliases
+    // files, which both hold "type other-type" lines; each text is a whole
+    // file mapped for the object's life.
+    std::vector<std::string_view> m_globs;
+    std::vector<std::string_view> m_relations;
+    std::vector<std::string_view> m_mappings;
     bool m_isLoaded = false;
 };

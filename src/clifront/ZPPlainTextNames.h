@@ -16,8 +16,9 @@
 // be judged (a database that cannot be read, a name that is not ASCII) gives
 // false, and the caller then asks the engine itself.
 //
-// Only the name is judged: content that begins like a PDF, an RTF or an
-// archive is for the caller to look at.
+// Only the name is judged: whether the file is a regular one, and content
+// that begins like a PDF, an RTF, a legacy Word document or an archive, are
+// for the caller to look at.
 class ZPPlainTextNames
 {
 public:

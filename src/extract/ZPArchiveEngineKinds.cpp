@@ -1,6 +1,7 @@
 #include "extract/ZPArchiveEngine.h"
 
 #include "extract/ZPDocumentText.h"
+#include "extract/ZPKindExtensions.h"
 #include "extract/ZPTypeIdentifier.h"
 
 #include <QFile>
@@ -51,8 +52,10 @@ bool hasArchiveMagicNumber(QByteArrayView bytes)
 bool hasCompoundArchiveSuffix(const QUrl &url)
 {
     const QString name = QFileInfo(url.toLocalFile()).fileName().toLower();
-    return name.endsWith(QLatin1String(".tar.gz")) || name.endsWith(QLatin1String(".tar.bz2"))
-        || name.endsWith(QLatin1String(".tar.xz"));
+    return std::any_of(std::begin(ZPKindExtensions::compoundArchiveSuffixes),
+                       std::end(ZPKindExtensions::compoundArchiveSuffixes), [&](std::string_view suffix) {
+                           return name.endsWith(QLatin1StringView(suffix.data(), qsizetype(suffix.size())));
+                       });
 }
 
 bool conformsToArchiveType(const QUrl &url)
@@ -92,9 +95,8 @@ const QSet<QString> &ZPArchiveEngine::archiveExtensions()
 {
     static const QSet<QString> extensions = [] {
         QSet<QString> set;
-        for (const char *name : {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "tbz", "tbz2", "xz",
-                                 "txz", "lz", "lzma", "dmg", "iso", "cab", "ar", "cpio", "zst"})
-            set.insert(QString::fromLatin1(name));
+        for (const std::string_view name : ZPKindExtensions::archives)
+            set.insert(QString::fromLatin1(name.data(), qsizetype(name.size())));
         return set;
     }();
     return extensions;

@@ -1,17 +1,20 @@
 #include "extract/ZPDocumentText.h"
 
+#include "extract/ZPKindExtensions.h"
 #include "extract/ZPTypeIdentifier.h"
 
 #include <QFileInfo>
 
+#include <span>
+
 namespace {
 
-QSet<QString> setOf(std::initializer_list<const char *> names)
+QSet<QString> setOf(std::span<const std::string_view> names)
 {
     QSet<QString> set;
     set.reserve(qsizetype(names.size()));
-    for (const char *name : names)
-        set.insert(QString::fromLatin1(name));
+    for (const std::string_view name : names)
+        set.insert(QString::fromLatin1(name.data(), qsizetype(name.size())));
     return set;
 }
 
@@ -28,35 +31,25 @@ bool conformsToAny(const QUrl &url, const QStringList &identifiers)
 
 const QSet<QString> &ZPDocumentText::documentExtensions()
 {
-    static const QSet<QString> extensions = setOf({
-        "pdf", "rtf", "rtfd", "doc", "docx", "dot", "dotx", "docm", "odt", "ott",
-        "fodt", "pages", "html", "htm", "xhtml", "webarchive", "epub", "wpd", "abw",
-    });
+    static const QSet<QString> extensions = setOf(ZPKindExtensions::documents);
     return extensions;
 }
 
 const QSet<QString> &ZPDocumentText::imageExtensions()
 {
-    static const QSet<QString> extensions = setOf({
-        "png", "jpg", "jpeg", "gif", "webp", "tif", "tiff", "bmp", "ico", "heic", "heif", "dng",
-        "raw", "cr2", "cr3", "nef", "arw", "orf", "rw2", "raf", "srw", "svg", "psd", "jp2",
-    });
+    static const QSet<QString> extensions = setOf(ZPKindExtensions::images);
     return extensions;
 }
 
 const QSet<QString> &ZPDocumentText::audioExtensions()
 {
-    static const QSet<QString> extensions = setOf({
-        "mp3", "aac", "m4a", "wav", "flac", "aiff", "aif", "ogg", "wma", "caf", "opus", "amr", "m4r",
-    });
+    static const QSet<QString> extensions = setOf(ZPKindExtensions::audio);
     return extensions;
 }
 
 const QSet<QString> &ZPDocumentText::videoExtensions()
 {
-    static const QSet<QString> extensions = setOf({
-        "mp4", "mov", "m4v", "avi", "mkv", "wmv", "flv", "webm", "mpeg", "mpg", "mts", "m2ts", "3gp",
-    });
+    static const QSet<QString> extensions = setOf(ZPKindExtensions::video);
     return extensions;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -130,7 +131,10 @@ std::optional<ZPPlainTextFile> ZPPlainTextFile::read(const char *path)
     ZPPlainTextFile file;
     const bool isRead = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && [&] {
         file.m_size = size_t(status.st_size);
-        file.m_bytes.reset(new char[file.m_size + 1]);
+        // A file too large to hold is left to the full reader, which maps it.
+        file.m_bytes.reset(new (std::nothrow) char[file.m_size + 1]);
+        if (!file.m_bytes)
+            return false;
         ZPLargePages::adviseForBuffer(file.m_bytes.get(), file.m_size);
         return readWhole(descriptor, file.m_bytes.get(), file.m_size);
     }();

@@ -1,6 +1,7 @@
 #include "clifront/ZPPlainTextNames.h"
 
 #include "extract/ZPKindExtensions.h"
+#include "extract/ZPKindTypes.h"
 
 #include <algorithm>
 #include <array>
@@ -23,31 +24,9 @@ constexpr std::size_t kLongestName = 255;
 // one is not judged.
 constexpr std::size_t kLargestFamily = 64;
 
-// The MIME types the engine's kind tests name (the rows of
-// ZPTypeIdentifier), and the close relatives a file of the same content may
-// be given. A type that is or inherits one of these is never plain.
-constexpr std::string_view kKindTypes[] = {
-    "application/pdf",
-    "application/msword",
-    "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
-    "application/vnd.oasis.opendocument.text",
-    "application/rtf",
-    "text/rtf",
-    "application/vnd.apple.pages",
-    "text/html",
-    "application/xhtml+xml",
-    "application/epub+zip",
-    "application/zip",
-    "application/x-tar",
-    "application/gzip",
-    "application/x-7z-compressed",
-    "application/vnd.rar",
-    "application/x-apple-diskimage",
-    "application/x-cd-image",
-    "application/x-compressed-tar",
-};
-// Every type under these media types is an image, a sound or a film.
-constexpr std::string_view kKindMediaTypes[] = {"image/", "audio/", "video/"};
+// Close relatives of the kind table's types that a file of the same content
+// may be given; a type that is or inherits one of these is never plain either.
+constexpr std::string_view kRelativesOfKindTypes[] = {"text/rtf", "application/xhtml+xml"};
 
 constexpr std::string_view kPlainTextType = "text/plain";
 
@@ -115,11 +94,16 @@ bool isListed(std::span<const std::string_view> table, std::string_view entry)
     return std::find(table.begin(), table.end(), entry) != table.end();
 }
 
+// Whether the type is a row of the kind table: the row's type itself, or of
+// the row's top-level media type.
 bool isKindType(std::string_view type)
 {
-    return isListed(kKindTypes, type)
-        || std::any_of(std::begin(kKindMediaTypes), std::end(kKindMediaTypes),
-                       [&](std::string_view mediaType) { return type.starts_with(mediaType); });
+    return isListed(kRelativesOfKindTypes, type)
+        || std::any_of(std::begin(ZPKindTypes::identifierMimeTypes), std::end(ZPKindTypes::identifierMimeTypes),
+                       [&](const ZPKindTypes::IdentifierMimeType &row) {
+                           return row.mimeType.ends_with("/*") ? type.starts_with(row.mimeType.substr(0, row.mimeType.size() - 1))
+                                                               : type == row.mimeType;
+                       });
 }
 
 bool hasExtensionOfAKind(std::string_view lowercaseName)

@@ -1,5 +1,7 @@
 #include "cli/ZPCliGuiLibrary.h"
 
+#include "clifront/ZPCommandsModule.h"
+
 #include "foldercompare/ZPFolderError.h"
 
 #include <QFileInfo>
@@ -25,10 +27,10 @@ constexpr char kModuleName[] = "libzephyne_cligui.so";
 
 QStringList moduleCandidates()
 {
-    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    const QString name = QString::fromLatin1(kModuleName);
-    return {programFolder + u'/' + name,
-            programFolder + QStringLiteral("/../" ZEPHYNE_INSTALL_MODULE_DIR "/") + name};
+    QStringList candidates;
+    for (const std::string &candidate : ZPCommandsModule::candidatesFor(kModuleName))
+        candidates.append(QString::fromStdString(candidate));
+    return candidates;
 }
 
 GuiModule opened(QLibrary &library)

@@ -27,18 +27,18 @@ std::string programFolder()
     return program.substr(0, program.rfind('/'));
 }
 
-// Beside the program in a build, in the module folder once installed.
-std::vector<std::string> moduleCandidates()
+} // namespace
+
+std::vector<std::string> ZPCommandsModule::candidatesFor(std::string_view fileName)
 {
     const std::string folder = programFolder();
-    return {folder + '/' + kModuleName, folder + "/../" ZEPHYNE_INSTALL_MODULE_DIR "/" + kModuleName};
+    const std::string name(fileName);
+    return {folder + '/' + name, folder + "/../" ZEPHYNE_INSTALL_MODULE_DIR "/" + name};
 }
-
-} // namespace
 
 int ZPCommandsModule::run(int argc, char **argv)
 {
-    const std::vector<std::string> candidates = moduleCandidates();
+    const std::vector<std::string> candidates = candidatesFor(kModuleName);
     for (const std::string &candidate : candidates) {
         if (::access(candidate.c_str(), F_OK) != 0)
             continue;
